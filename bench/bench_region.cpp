@@ -1,0 +1,42 @@
+#include "bench_region.h"
+
+#include <cmath>
+
+#include "model/calintensities.h"
+#include "model/peakfuns.h"
+#include "model/xps.h"
+
+using namespace corvane;
+
+void BuildBenchRegion(Model& model, int n, int peaks, bool glSum) {
+    InitialiseModel(model);
+    model.Options.UseGLSum = glSum ? True : False;
+    model.CurRegion = 0;
+    AllocateRegionArrays(model, 0, n);
+    Region& region = model.Regions[0];
+    region.HasData = region.HasBackground = True;
+    region.NPoints = region.NFit = static_cast<std::int16_t>(n);
+    for (int i = 1; i <= n; ++i) {
+        const float x = static_cast<float>(295.0 - 15.0 * (i - 1) / (n - 1));
+        region.X[i] = region.FitX[i] = x;
+        region.BGCurve[i] = region.BGLine[i] = static_cast<float>(300 + 20 * (x - 280));
+        region.Y[i] = region.FitY[i] =
+            static_cast<float>(region.BGCurve[i] + 5000 * std::exp(-std::pow((x - 284.8) / 0.66, 2)));
+    }
+    for (int k = 0; k < peaks; ++k) {
+        Peak& peak = model.Peaks[k];
+        peak.InUse = True;
+        peak.RegionIndex = 0;
+        peak.PeakType = 1;
+        peak.Position = static_cast<float>(284.8 + 1.2 * k);
+        peak.Area = static_cast<float>(6000.0 / (k + 1));
+        peak.FWHM = 1.2f;
+        peak.GL = 20;
+        peak.TS = glSum ? 0.2f : 0.0f;
+        peak.TL = 2;
+        region.PeakIndex[k] = static_cast<std::int16_t>(k);
+        AllocatePeakCurve(model, k, n);
+    }
+    region.NPeaks = static_cast<std::int16_t>(peaks);
+    CalRegionIntensities(model);
+}

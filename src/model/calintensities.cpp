@@ -1,0 +1,195 @@
+#include "model/calintensities.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/display.h"
+#include "model/numtext.h"
+#include "model/peakfuns.h"
+#include "model/xps.h"
+
+namespace corvane {
+
+namespace {
+
+// Every value is rounded to a float when stored; one that is not finite there is not stored,
+// so the field keeps what it held.
+bool Store(float& target, double value) {
+    const float f = static_cast<float>(value);
+    if (!std::isfinite(f)) return false;
+    target = f;
+    return true;
+}
+
+double Weight(float y) { return y == 0 ? 1.0 : std::fabs(static_cast<double>(y)); }
+
+int LastIndex(const FloatArray& a) { return a.empty() ? 0 : static_cast<int>(a.size()) - 1; }
+
+// Fit points 1..n that every fit array of the region holds; a damaged model never reads past them.
+int FitPoints(const Region& region) {
+    int n = std::max<int>(region.NFit, 0);
+    for (const FloatArray* a : {&region.FitX, &region.FitY, &region.BGCurve, &region.Envelope, &region.Residual}) {
+        n = std::min(n, LastIndex(*a));
+    }
+    return n;
+}
+
+struct PeakList {
+    std::array<int, MaxPeaksPerRegion> slot{};
+    int count = 0;
+};
+
+// The region's peaks in list order, without entries that cannot index the slots.
+PeakList ListedPeaks(const Region& region) {
+    PeakList list;
+    const int n = std::clamp<int>(region.NPeaks, 0, MaxPeaksPerRegion);
+    for (int k = 0; k < n; ++k) {
+        if (ValidSlot(region.PeakIndex[k])) list.slot[list.count++] = region.PeakIndex[k];
+    }
+    return list;
+}
+
+float CurveCentre(const Peak& peak, const Region& region) {
+    return static_cast<float>(static_cast<double>(peak.Position) + region.Shift);
+}
+
+double CurvePoint(const Model& model, const Peak& peak, const Region& region, float E0, int i) {
+    return static_cast<double>(PeakFunction(model, region.FitX[i], E0, peak.Area, peak.FWHM, peak.GL,
+                                            peak.Splitting, peak.PeakType, peak.TS, peak.TL)) +
+           region.BGCurve[i];
+}
+
+void ComputeCurve(Model& model, const Region& region, int p, int n) {
+    Peak& peak = model.Peaks[p];
+    const float E0 = CurveCentre(peak, region);
+    const int m = std::min(n, LastIndex(peak.Curve));
+    for (int i = 1; i <= m; ++i) Store(peak.Curve[i], CurvePoint(model, peak, region, E0, i));
+}
+
+// Envelope and residual over points 1..n, leaving out slot `excluded` (-1: none); returns the
+// chi-square sum of the residual.
+float BuildEnvelope(Model& model, Region& region, const PeakList& peaks, int n, int excluded) {
+    float sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        float& envelope = region.Envelope[i];
+        Store(envelope, region.BGCurve[i]);
+        for (int k = 0; k < peaks.count; ++k) {
+            const int q = peaks.slot[k];
+            const FloatArray& curve = model.Peaks[q].Curve;
+            if (q == excluded || i > LastIndex(curve)) continue;
+            Store(envelope, static_cast<double>(curve[i]) + envelope - region.BGCurve[i]);
+        }
+        float& residual = region.Residual[i];
+        Store(residual, static_cast<double>(region.FitY[i]) - envelope);
+        Store(sum, static_cast<double>(residual) * residual / Weight(region.FitY[i]) + sum);
+    }
+    return sum;
+}
+
+// Curves, envelope and residual of region r; returns its chi-square (0 without fit points).
+float EvaluateRegion(Model& model, int r) {
+    Region& region = model.Regions[r];
+    const PeakList peaks = ListedPeaks(region);
+    const int n = FitPoints(region);
+    for (int k = 0; k < peaks.count; ++k) ComputeCurve(model, region, peaks.slot[k], n);
+    const float sum = BuildEnvelope(model, region, peaks, n, -1);
+    float chi = 0;
+    if (n >= 1) Store(chi, static_cast<double>(sum) / n);
+    return chi;
+}
+
+void AddToTotal(Model& model, double value) { Store(model.SumChi2, model.SumChi2 + value); }
+
+// Every region with a background, the total rebuilt as their sum.
+void EvaluateAllRegions(Model& model, bool showEach) {
+    model.SumChi2 = 0;
+    for (int r = 0; r < RegionCount; ++r) {
+        Region& region = model.Regions[r];
+        if (!region.HasBackground) continue;
+        region.Chi2 = EvaluateRegion(model, r);
+        AddToTotal(model, region.Chi2);
+        if (showEach) model.display().setChi(r, numtext::BlankText(region.Chi2));
+    }
+}
+
+}  // namespace
+
+void CalRegionFit(Model& model) {
+    const int r = model.CurRegion;
+    if (!ValidRegion(r)) return;
+    Region& region = model.Regions[r];
+    region.Chi2 = EvaluateRegion(model, r);
+    model.display().setChi(r, numtext::PlainText(region.Chi2));
+}
+
+void CalRegionIntensities(Model& model) {
+    const int r = model.CurRegion;
+    if (!ValidRegion(r)) return;
+    Region& region = model.Regions[r];
+    const float c = EvaluateRegion(model, r);
+    model.display().setChi(r, numtext::BlankText(c));
+    if (region.HasData) {
+        Store(model.SumChi2, static_cast<double>(model.SumChi2) - region.Chi2 + c);
+    } else {
+        AddToTotal(model, c);
+    }
+    region.Chi2 = c;
+    model.display().setSumCS(numtext::BlankText(model.SumChi2));
+}
+
+void CalOthersEnvelope(Model& model, int p) {
+    const int r = model.CurRegion;
+    if (!ValidRegion(r)) return;
+    Region& region = model.Regions[r];
+    const PeakList peaks = ListedPeaks(region);
+    const int n = FitPoints(region);
+    for (int k = 0; k < peaks.count; ++k) ComputeCurve(model, region, peaks.slot[k], n);
+    BuildEnvelope(model, region, peaks, n, p);
+}
+
+float CalPeakChiSquare(Model& model, int p) {
+    constexpr float NotANumber = std::numeric_limits<float>::quiet_NaN();
+    const int r = model.CurRegion;
+    if (!ValidRegion(r) || !ValidSlot(p)) return NotANumber;
+    const Region& region = model.Regions[r];
+    Peak& peak = model.Peaks[p];
+    const int n = std::min(FitPoints(region), LastIndex(peak.Curve));
+    const float E0 = CurveCentre(peak, region);
+    bool stored = true;
+    float sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        stored &= Store(peak.Curve[i], CurvePoint(model, peak, region, E0, i));
+        const double d = static_cast<double>(region.Residual[i]) - (static_cast<double>(peak.Curve[i]) - region.BGCurve[i]);
+        const float term = static_cast<float>(d * d / Weight(region.FitY[i]));
+        sum = static_cast<float>(static_cast<double>(sum) + term);
+    }
+    // A trial whose curve left the float range has no honest score.
+    if (!stored) return NotANumber;
+    return n >= 1 ? static_cast<float>(static_cast<double>(sum) / n) : 0.0f;
+}
+
+void CalAllRegions(Model& model) { EvaluateAllRegions(model, false); }
+
+void CalAllRegionsShow(Model& model) {
+    EvaluateAllRegions(model, true);
+    model.display().setSumCS(numtext::PlainText(model.SumChi2));
+}
+
+void CalAllFittedRegions(Model& model) {
+    const std::int16_t current = model.CurRegion;
+    auto fitted = [&](const Region& region) { return region.HasBackground && region.NPeaks >= 1; };
+    for (int r = 0; r < RegionCount; ++r) {
+        if (!fitted(model.Regions[r])) continue;
+        model.CurRegion = static_cast<std::int16_t>(r);
+        CalRegionIntensities(model);
+    }
+    model.SumChi2 = 0;
+    for (const Region& region : model.Regions) {
+        if (fitted(region)) AddToTotal(model, region.Chi2);
+    }
+    model.display().setSumCS(numtext::BlankText(model.SumChi2));
+    model.CurRegion = current;
+}
+
+}  // namespace corvane

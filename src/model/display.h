@@ -1,0 +1,25 @@
+// The one seam between the core and the windows. The core formats every text itself; the shell
+// writes it into the named control, and tests replace the shell with a recording fake.
+// Texts are 8-bit Latin-1, as the model holds them; the shell converts to and from Unicode.
+#pragma once
+
+#include <string>
+
+namespace corvane {
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Main window: XPSForm.chi(region), XPSForm.SumCS and the peak buttons XPSForm.pp(index),
+    // index = 10 * region + position in the region's peak list.
+    virtual void setChi(int region, const std::string& text) = 0;
+    virtual void setSumCS(const std::string& text) = 0;
+    virtual void setPeakButtonCaption(int index, const std::string& caption) = 0;
+    virtual void setPeakButtonEnabled(int index, bool enabled) = 0;
+
+    // Peak dialog: the actual-FWHM readout PeakForm.ActFWHM.
+    virtual void setActualFWHM(const std::string& text) = 0;
+};
+
+}  // namespace corvane

@@ -1,0 +1,133 @@
+// The shared state of the program: ten regions, 51 peak slots with their backups and
+// constraints, the current region and peak, the totals and the fitting options.
+// Reals are 32-bit floats, counts and indices 16-bit, flags 16-bit (-1 true, 0 false), as the
+// data files store them. Point arrays run from index 0 to n and are used from 1 to n.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+class Display;
+
+using Flag = std::int16_t;
+constexpr Flag True = -1;
+constexpr Flag False = 0;
+
+constexpr int RegionCount = 10;
+constexpr int PeakSlotCount = 51;
+constexpr int MaxPeaksPerRegion = 10;
+constexpr int PeakButtonCount = RegionCount * MaxPeaksPerRegion;
+constexpr int TextLength = 20;           // captions and peak names, padded with blanks
+constexpr int GLTableSize = 101;          // per cent Lorentzian 0 to 100
+
+using FloatArray = std::vector<float>;
+
+struct Region {
+    Flag HasData = False;
+    std::int16_t RegionNumber = 0;
+    std::string Caption = std::string(TextLength, ' ');
+    std::int16_t NPoints = 0;
+    FloatArray X, Y;
+    float XMax = 0, XMin = 0, YMax = 0, YMin = 0;
+    Flag HasBackground = False;
+    std::int16_t NPeaks = 0;
+    std::array<std::int16_t, MaxPeaksPerRegion> PeakIndex{};
+    std::int16_t BGType = 0;
+    float BGLow = 0, BGHigh = 0, BGSlope = 0;
+    std::int16_t HighIndex = 0, LowIndex = 0, NFit = 0;
+    float NetMax = 0, NetMin = 0, HeightUnit = 0, Chi2 = 0;
+    FloatArray FitX, FitY, BGLine, BGCurve, Envelope, Residual;
+    float LowEndY = 0, HighEndY = 0;
+    std::int16_t AveragePoints = 0;
+    float BGParam = 0, Shift = 0;
+};
+
+struct Peak {
+    Flag InUse = False;
+    std::string PeakName = std::string(TextLength, ' ');
+    std::int16_t PeakType = 0;  // 1 s, 2 p, 3 d, 4 f
+    float Splitting = 0, Position = 0, Area = 0, Height = 0, FWHM = 0;
+    std::int16_t GL = 0;        // per cent Lorentzian
+    std::int16_t PositionFixed = 0, FWHMFixed = 0, AreaFixed = 0, GLFixed = 0;  // 0 free, 1 fixed
+    std::int16_t RegionIndex = 0;
+    FloatArray Curve;           // the peak on top of the background, over the fit window
+    float TS = 0, TL = 0;       // tail amplitude and length (GL-sum line shape only)
+};
+
+struct ParamConstraint {
+    Flag Linked = False;
+    std::int16_t RefPeak = 0;
+    Flag HasDependants = False;
+    std::int16_t Dependant = 0;
+    std::int16_t ArgType = 0;   // 0 "+", 1 "-", 2 "*", 3 "/"
+    float Arg = 0;
+    Flag RangeOn = False;
+    float Low = 0, High = 0;
+};
+
+struct PeakConstraint {
+    ParamConstraint Position, Area, FWHM, GL;
+};
+
+struct SearchLevel {
+    Flag Use = False;
+    float Range = 0, Step = 0;
+};
+
+struct NewtonLevel {
+    Flag Use = False;
+    float Delta = 0;
+};
+
+constexpr int LevelCount = 4;
+
+// Zero until an options file is read: search method, no trials, no level in use, GL product.
+struct FitOptions {
+    float UseNewtonMethod = 0;
+    std::int16_t SearchTrials = 0, NewtonTrials = 0;
+    float Tolerance = 0;
+    std::array<SearchLevel, LevelCount> PosSearch{}, AreaSearch{}, FWHMSearch{};
+    std::array<NewtonLevel, LevelCount> PosNewton{}, AreaNewton{}, FWHMNewton{};
+    Flag UseGLSum = False;
+};
+
+struct ChangeMark {
+    Flag Changed = False;
+    Flag Done = False;
+};
+
+struct Model {
+    explicit Model(Display& display) : ui(&display) {}
+
+    Display& display() const { return *ui; }
+
+    std::array<Region, RegionCount> Regions{};
+    std::array<Peak, PeakSlotCount> Peaks{};
+    std::array<Peak, PeakSlotCount> PeakBackups{};
+    std::array<PeakConstraint, PeakSlotCount> Constraints{};
+    std::int16_t CurRegion = 0;
+    std::int16_t CurPeak = 0;
+    float SumChi2 = 0;
+    std::int16_t TotalPeaks = 0;
+    Flag KeepAreas = False;
+    std::string DataDescription;
+    Peak SavedPeak;
+    FitOptions Options;
+    Flag StopFitting = False;
+    std::string FileName;
+    ChangeMark BlankMark;
+
+    // The Gaussian-Lorentzian product tables, indexed by per cent Lorentzian; zero until
+    // InitialiseGLTables fills them at start-up.
+    std::array<double, GLTableSize> GLFWHMRatio{};
+    std::array<float, GLTableSize> GLProductArea{};
+
+private:
+    Display* ui;
+};
+
+}  // namespace corvane

@@ -1,0 +1,32 @@
+// The peak line shapes (GL sum with its tail, GL product), the s, p, d, f doublets, and the
+// conversions between a peak's area and its height.
+#pragma once
+
+#include <cstdint>
+
+#include "model/model.h"
+
+namespace corvane {
+
+void InitialiseGLTables(Model& model);
+
+// The value at binding energy x of a peak whose first line lies at E0. Any PeakType other than
+// 1 to 4 gives 0, and so does a width of 0 or less.
+float PeakFunction(const Model& model, float x, float E0, float Area, float FWHM, std::int16_t GL,
+                   float Splitting, std::int16_t PeakType, float TS, float TL);
+float PeakFunctionS(const Model& model, float x, float E0, float Area, float FWHM, std::int16_t GL,
+                    float TS, float TL);
+
+// Area over (height times FWHM) of one GL-sum line, tail included.
+float GLSumAreaFactor(std::int16_t GL, float TS, float TL);
+
+// Height of the first line in units of the current region's HeightUnit, and back.
+float AreaToHeight(const Model& model, float Area, float FWHM, std::int16_t GL, std::int16_t PeakType,
+                   float TS, float TL);
+float HeightToArea(const Model& model, double Height, float FWHM, std::int16_t GL,
+                   std::int16_t PeakType, float TS, float TL);
+
+// Measures the width at half maximum of slot p and writes it into the peak dialog's readout.
+void ShowActualFWHM(Model& model, int p);
+
+}  // namespace corvane

@@ -1,0 +1,25 @@
+// Resetting and sizing the model.
+#pragma once
+
+#include "model/model.h"
+
+namespace corvane {
+
+// Returns the model to its empty state: no region holds data or a background, every peak slot
+// is free with its reset values, every tie and search limit is off, the peak buttons disabled.
+void ResetData(Model& model);
+
+// Fresh zeroed curves with indices 0 to n for slot p and its backup.
+void AllocatePeakCurve(Model& model, int p, int n);
+
+// Fresh zeroed raw and fit arrays with indices 0 to n for region r.
+void AllocateRegionArrays(Model& model, int r, int n);
+
+// The core's part of start-up: the GL tables, the reset, the marks and switches.
+void InitialiseModel(Model& model);
+
+// Whether slot or region numbers taken from the model may index its tables.
+inline bool ValidSlot(int p) { return p >= 0 && p < PeakSlotCount; }
+inline bool ValidRegion(int r) { return r >= 0 && r < RegionCount; }
+
+}  // namespace corvane

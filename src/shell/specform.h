@@ -1,0 +1,10 @@
+// The spectrum window: the plot of the current region and the menus for that region.
+#pragma once
+
+#include <QMainWindow>
+
+class SpecForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit SpecForm(QWidget* parent = nullptr);
+};

@@ -1,0 +1,102 @@
+#include "shell/xpsform.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace corvane;
+
+namespace {
+
+QPushButton* Button(const QString& name, const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+}  // namespace
+
+XPSForm::XPSForm(QWidget* parent) : QWidget(parent) {
+    setObjectName("XPSForm");
+    setWindowTitle("CORVANE Processing");
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(2);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new QLabel("Region"), 0, 0);
+    grid->addWidget(new QLabel("Peaks"), 0, 1, 1, MaxPeaksPerRegion);
+    grid->addWidget(new QLabel(QString::fromUtf8("\u03c7\u00b2")), 0, MaxPeaksPerRegion + 1);
+    for (int r = 0; r < RegionCount; ++r) {
+        reg[r] = Button(QString("reg%1").arg(r), QString::number(r + 1), this);
+        reg[r]->setFixedWidth(36);
+        grid->addWidget(reg[r], r + 1, 0);
+        for (int k = 0; k < MaxPeaksPerRegion; ++k) {
+            const int i = r * MaxPeaksPerRegion + k;
+            pp[i] = Button(QString("pp%1").arg(i), QString(), this);
+            pp[i]->setFixedWidth(32);
+            grid->addWidget(pp[i], r + 1, k + 1);
+        }
+        chi[r] = new QLineEdit(this);
+        chi[r]->setObjectName(QString("chi%1").arg(r));
+        chi[r]->setReadOnly(true);
+        chi[r]->setMinimumWidth(110);
+        grid->addWidget(chi[r], r + 1, MaxPeaksPerRegion + 1);
+    }
+    SumCS = new QLabel(this);
+    SumCS->setObjectName("SumCS");
+    SumCS->setTextFormat(Qt::PlainText);
+    SumCS->setFrameShape(QFrame::Panel);
+    SumCS->setFrameShadow(QFrame::Sunken);
+    auto* total = new QHBoxLayout;
+    total->addStretch();
+    total->addWidget(new QLabel(QString::fromUtf8("\u03a3\u03c7\u00b2")));
+    total->addWidget(SumCS, 1);
+    grid->addLayout(total, RegionCount + 1, 1, 1, MaxPeaksPerRegion + 1);
+
+    auto* frame = new QGroupBox("Description", this);
+    frame->setObjectName("Frame3");
+    Desc = new QLineEdit(frame);
+    Desc->setObjectName("Desc");
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(Desc);
+
+    auto* commands = new QHBoxLayout;
+    for (auto [name, caption] : {std::pair{"Open", "Open XPS"}, {"Save", "Save XPS"}, {"Command1", "Options"},
+                                 {"OptimiseAllRegions", "Optimise All"}}) {
+        commands->addWidget(Button(name, caption, this));
+    }
+    QPushButton* close = Button("Close", "Close", this);
+    connect(close, &QPushButton::clicked, this, [] { QCoreApplication::quit(); });
+    commands->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(frame);
+    layout->addLayout(commands);
+}
+
+void XPSForm::setChi(int region, const QString& text) {
+    if (region >= 0 && region < RegionCount) chi[region]->setText(text);
+}
+
+void XPSForm::setSumCS(const QString& text) { SumCS->setText(text); }
+
+void XPSForm::setPeakButtonCaption(int index, const QString& caption) {
+    if (index >= 0 && index < PeakButtonCount) pp[index]->setText(caption);
+}
+
+void XPSForm::setPeakButtonEnabled(int index, bool enabled) {
+    if (index >= 0 && index < PeakButtonCount) pp[index]->setEnabled(enabled);
+}
+
+// Closing the main window ends the program at once, whatever else is open.
+void XPSForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QCoreApplication::quit();
+}

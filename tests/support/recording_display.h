@@ -1,0 +1,52 @@
+// A Display that remembers every call in order and the last state of each field.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "model/display.h"
+#include "model/model.h"
+
+class RecordingDisplay : public corvane::Display {
+public:
+    void setChi(int region, const std::string& text) override {
+        log("chi(" + std::to_string(region) + ")=" + text);
+        if (region >= 0 && region < corvane::RegionCount) chi[region] = text;
+    }
+    void setSumCS(const std::string& text) override {
+        log("SumCS=" + text);
+        sumCS = text;
+    }
+    void setPeakButtonCaption(int index, const std::string& caption) override {
+        log("pp(" + std::to_string(index) + ").caption=" + caption);
+        if (index >= 0 && index < corvane::PeakButtonCount) peakCaption[index] = caption;
+    }
+    void setPeakButtonEnabled(int index, bool enabled) override {
+        log("pp(" + std::to_string(index) + ").enabled=" + (enabled ? "1" : "0"));
+        if (index >= 0 && index < corvane::PeakButtonCount) peakEnabled[index] = enabled;
+    }
+    void setActualFWHM(const std::string& text) override {
+        log("ActFWHM=" + text);
+        actualFWHM = text;
+    }
+
+    void clear() { calls.clear(); }
+
+    std::vector<std::string> calls;
+    std::array<std::string, corvane::RegionCount> chi{};
+    std::string sumCS;
+    std::array<std::string, corvane::PeakButtonCount> peakCaption{};
+    std::array<bool, corvane::PeakButtonCount> peakEnabled{};
+    std::string actualFWHM;
+
+private:
+    void log(std::string call) { calls.push_back(std::move(call)); }
+};
+
+// A model started as the program starts it, writing to a recording display.
+struct ModelFixture {
+    RecordingDisplay display;
+    corvane::Model model{display};
+    ModelFixture();
+};
