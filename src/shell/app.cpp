@@ -16,6 +16,8 @@ void App::start() {
     InitialiseProgram();
     specForm().show();
     xpsForm().show();
+    // Side by side, so that neither hides the other where no window manager places them.
+    specForm().move(xpsForm().frameGeometry().topRight() + QPoint(8, 0));
 }
 
 void App::InitialiseProgram() { corvane::InitialiseModel(data); }
