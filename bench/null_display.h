@@ -10,4 +10,11 @@ public:
     void setPeakButtonCaption(int, const std::string&) override {}
     void setPeakButtonEnabled(int, bool) override {}
     void setActualFWHM(const std::string&) override {}
+    std::string bgField(corvane::BGField) override { return "3000"; }
+    void hidePeakForm() override {}
+    void hideBGForm() override {}
+    void hideCntForm() override {}
+    void plotSpectrum() override {}
+    void plotFit() override {}
+    void redrawRegion() override {}
 };

@@ -4,27 +4,19 @@
 #include <cmath>
 #include <limits>
 
+#include "model/consistency.h"
 #include "model/display.h"
+#include "model/floatstore.h"
 #include "model/numtext.h"
 #include "model/peakfuns.h"
+#include "model/peaklist.h"
 #include "model/xps.h"
 
 namespace corvane {
 
 namespace {
 
-// Every value is rounded to a float when stored; one that is not finite there is not stored,
-// so the field keeps what it held.
-bool Store(float& target, double value) {
-    const float f = static_cast<float>(value);
-    if (!std::isfinite(f)) return false;
-    target = f;
-    return true;
-}
-
 double Weight(float y) { return y == 0 ? 1.0 : std::fabs(static_cast<double>(y)); }
-
-int LastIndex(const FloatArray& a) { return a.empty() ? 0 : static_cast<int>(a.size()) - 1; }
 
 // Fit points 1..n that every fit array of the region holds; a damaged model never reads past them.
 int FitPoints(const Region& region) {
@@ -33,21 +25,6 @@ int FitPoints(const Region& region) {
         n = std::min(n, LastIndex(*a));
     }
     return n;
-}
-
-struct PeakList {
-    std::array<int, MaxPeaksPerRegion> slot{};
-    int count = 0;
-};
-
-// The region's peaks in list order, without entries that cannot index the slots.
-PeakList ListedPeaks(const Region& region) {
-    PeakList list;
-    const int n = std::clamp<int>(region.NPeaks, 0, MaxPeaksPerRegion);
-    for (int k = 0; k < n; ++k) {
-        if (ValidSlot(region.PeakIndex[k])) list.slot[list.count++] = region.PeakIndex[k];
-    }
-    return list;
 }
 
 float CurveCentre(const Peak& peak, const Region& region) {
@@ -87,9 +64,11 @@ float BuildEnvelope(Model& model, Region& region, const PeakList& peaks, int n, 
     return sum;
 }
 
-// Curves, envelope and residual of region r; returns its chi-square (0 without fit points).
+// Curves, envelope and residual of region r; returns its chi-square (0 without fit points). A
+// region whose record does not hold together is not evaluated and keeps its chi-square.
 float EvaluateRegion(Model& model, int r) {
     Region& region = model.Regions[r];
+    if (!RegionConsistent(model, r)) return region.Chi2;
     const PeakList peaks = ListedPeaks(region);
     const int n = FitPoints(region);
     for (int k = 0; k < peaks.count; ++k) ComputeCurve(model, region, peaks.slot[k], n);
@@ -140,7 +119,7 @@ void CalRegionIntensities(Model& model) {
 
 void CalOthersEnvelope(Model& model, int p) {
     const int r = model.CurRegion;
-    if (!ValidRegion(r)) return;
+    if (!RegionConsistent(model, r)) return;
     Region& region = model.Regions[r];
     const PeakList peaks = ListedPeaks(region);
     const int n = FitPoints(region);
@@ -151,7 +130,7 @@ void CalOthersEnvelope(Model& model, int p) {
 float CalPeakChiSquare(Model& model, int p) {
     constexpr float NotANumber = std::numeric_limits<float>::quiet_NaN();
     const int r = model.CurRegion;
-    if (!ValidRegion(r) || !ValidSlot(p)) return NotANumber;
+    if (!RegionConsistent(model, r) || !ValidSlot(p)) return NotANumber;
     const Region& region = model.Regions[r];
     Peak& peak = model.Peaks[p];
     const int n = std::min(FitPoints(region), LastIndex(peak.Curve));

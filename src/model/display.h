@@ -7,6 +7,9 @@
 
 namespace corvane {
 
+// The text fields of the background dialog.
+enum class BGField { LBE, HBE, AverPt, BG, ShirleySlope, TouB1, Area };
+
 class Display {
 public:
     virtual ~Display() = default;
@@ -20,6 +23,21 @@ public:
 
     // Peak dialog: the actual-FWHM readout PeakForm.ActFWHM.
     virtual void setActualFWHM(const std::string& text) = 0;
+
+    // Background dialog: the text of one of its fields.
+    virtual std::string bgField(BGField field) = 0;
+
+    // Dialogs hidden by the core (a dialog that does not exist yet stays so).
+    virtual void hidePeakForm() = 0;
+    virtual void hideBGForm() = 0;
+    virtual void hideCntForm() = 0;
+
+    // The spectrum window: the raw data of the current region drawn anew, its background, peaks
+    // and envelope drawn on top, and the full redraw, which shows and retitles the window, draws
+    // both and then lets pending window events run.
+    virtual void plotSpectrum() = 0;
+    virtual void plotFit() = 0;
+    virtual void redrawRegion() = 0;
 };
 
 }  // namespace corvane

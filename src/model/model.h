@@ -26,6 +26,9 @@ constexpr int GLTableSize = 101;          // per cent Lorentzian 0 to 100
 
 using FloatArray = std::vector<float>;
 
+// The highest index of a point array (0 for one never sized).
+inline int LastIndex(const FloatArray& a) { return a.empty() ? 0 : static_cast<int>(a.size()) - 1; }
+
 struct Region {
     Flag HasData = False;
     std::int16_t RegionNumber = 0;

@@ -176,7 +176,16 @@ std::string PatternTextShortest(float value, std::string_view pattern) {
                                 : PlainText(value);
 }
 
-double LeadingNumber(std::string_view text) {
+namespace {
+
+// A number at the start of the text after blanks: its value (none when there is no number or it
+// is beyond a double) and where it ends.
+struct Scanned {
+    std::optional<double> value;
+    std::size_t end = 0;
+};
+
+Scanned ScanNumber(std::string_view text) {
     std::size_t i = std::min(text.find_first_not_of(" \t"), text.size());
     const auto skipDigits = [&] {
         const std::size_t from = i;
@@ -195,7 +204,7 @@ double LeadingNumber(std::string_view text) {
         ++i;
         mantissaDigits += skipDigits();
     }
-    if (mantissaDigits == 0) return 0;
+    if (mantissaDigits == 0) return {};
     if (at("eE")) {
         const std::size_t mark = i++;
         if (at("+-")) ++i;
@@ -203,8 +212,18 @@ double LeadingNumber(std::string_view text) {
     }
 
     double value = 0;
-    if (std::from_chars(text.data() + start, text.data() + i, value).ec != std::errc{}) return 0;
-    return negative ? -value : value;
+    if (std::from_chars(text.data() + start, text.data() + i, value).ec != std::errc{}) return {{}, i};
+    return {negative ? -value : value, i};
+}
+
+}  // namespace
+
+double LeadingNumber(std::string_view text) { return ScanNumber(text).value.value_or(0.0); }
+
+std::optional<double> WholeNumber(std::string_view text) {
+    const Scanned scanned = ScanNumber(text);
+    if (text.find_first_not_of(" \t", scanned.end) != std::string_view::npos) return std::nullopt;
+    return scanned.value;
 }
 
 double RoundHalfEven(double value) {

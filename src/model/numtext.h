@@ -38,6 +38,10 @@ std::string PatternTextShortest(float value, std::string_view pattern);
 // that does not continue the number. No number, or one beyond the range of a double, gives 0.
 double LeadingNumber(std::string_view text);
 
+// The whole text as one number, blanks around it allowed: the same form as the leading reading,
+// with nothing else after it. "5abc", "", "inf", "nan", hex and values beyond a double give none.
+std::optional<double> WholeNumber(std::string_view text);
+
 // The nearest integer, halves to the even one (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 double RoundHalfEven(double value);
 

@@ -17,5 +17,12 @@ void QtDisplay::setPeakButtonCaption(int index, const std::string& caption) {
 
 void QtDisplay::setPeakButtonEnabled(int index, bool enabled) { app.xpsForm().setPeakButtonEnabled(index, enabled); }
 
-// The peak dialog comes with its own window; until then the readout has nowhere to go.
+// The dialogs and the plot come with their own windows; until then these have nowhere to go.
 void QtDisplay::setActualFWHM(const std::string&) {}
+std::string QtDisplay::bgField(corvane::BGField) { return {}; }
+void QtDisplay::hidePeakForm() {}
+void QtDisplay::hideBGForm() {}
+void QtDisplay::hideCntForm() {}
+void QtDisplay::plotSpectrum() {}
+void QtDisplay::plotFit() {}
+void QtDisplay::redrawRegion() {}

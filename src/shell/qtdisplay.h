@@ -14,6 +14,13 @@ public:
     void setPeakButtonCaption(int index, const std::string& caption) override;
     void setPeakButtonEnabled(int index, bool enabled) override;
     void setActualFWHM(const std::string& text) override;
+    std::string bgField(corvane::BGField field) override;
+    void hidePeakForm() override;
+    void hideBGForm() override;
+    void hideCntForm() override;
+    void plotSpectrum() override;
+    void plotFit() override;
+    void redrawRegion() override;
 
 private:
     App& app;

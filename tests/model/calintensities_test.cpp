@@ -178,15 +178,16 @@ TEST_F(Evaluation, AllRegionsAgainstAllFittedRegions) {
 }
 
 TEST_F(Evaluation, NoFitPointsGiveAZeroChiSquare) {
-    Region& region = workedRegion(0);
+    Region& region = fitWindow(0, {286, 285, 284}, {3, 5, 0}, 1);
+    region.HasBackground = False;
     region.Chi2 = 7;
     region.NFit = 0;
     CalRegionFit(model);
     EXPECT_EQ(region.Chi2, 0.0f);
+    region.Chi2 = 7;
     region.NFit = -5;
     CalRegionIntensities(model);
     EXPECT_EQ(region.Chi2, 0.0f);
-    CalOthersEnvelope(model, 4);
     EXPECT_EQ(CalPeakChiSquare(model, 4), 0.0f);
 }
 
@@ -212,29 +213,44 @@ TEST_F(Evaluation, ValuesBeyondAFloatAreNotStored) {
     EXPECT_TRUE(std::isnan(CalPeakChiSquare(model, 4)));
 }
 
-TEST_F(Evaluation, DamagedRegionsNeverReadOutsideTheirArrays) {
+TEST_F(Evaluation, DamagedRegionsAreNotEvaluated) {
     Region& region = workedRegion(0);
-    region.NFit = 3000;                      // beyond every array
-    region.PeakIndex[1] = 60;                // not a slot
     CalRegionIntensities(model);
-    EXPECT_NEAR(model.Peaks[4].Curve[2], 11, 1e-5);
+    const Region good = region;
+    const FloatArray curve = model.Peaks[4].Curve;
+    auto damage = [&](auto&& change) {
+        region = good;
+        model.Regions[0].PeakIndex = good.PeakIndex;
+        model.Peaks[9].Curve = curve;
+        change();
+        region.Chi2 = 7;
+        model.Peaks[4].Area *= 2;
+        CalRegionIntensities(model);
+        CalRegionFit(model);
+        CalAllRegionsShow(model);
+        CalAllFittedRegions(model);
+        CalOthersEnvelope(model, 4);
+        EXPECT_TRUE(std::isnan(CalPeakChiSquare(model, 4)));
+        EXPECT_EQ(region.Chi2, 7.0f);
+        EXPECT_EQ(model.Peaks[4].Curve, curve);
+        model.Peaks[4].Area /= 2;
+    };
+    damage([&] { region.NFit = 3000; });              // beyond every array
+    damage([&] { region.PeakIndex[1] = 60; });        // not a slot
+    damage([&] { region.PeakIndex[1] = -1; });
+    damage([&] { region.PeakIndex[1] = 4; });         // listed twice
+    damage([&] { region.NPeaks = 11; });              // more than a region holds
+    damage([&] { region.NPeaks = -3; });
+    damage([&] { model.Peaks[9].Curve.resize(2); });  // a curve shorter than the window
+    damage([&] { model.Peaks[9].InUse = 1; });        // "used" must be exactly -1
+    damage([&] { model.Peaks[9].RegionIndex = 3; });  // owned by another region
 
-    region.NPeaks = 11;                      // more than a region holds
-    region.PeakIndex[1] = -1;
-    CalAllRegionsShow(model);
-    region.NPeaks = -3;
-    CalAllFittedRegions(model);
-
-    region.NPeaks = 2;
-    region.PeakIndex[1] = 9;
-    model.Peaks[9].Curve.resize(2);          // a curve shorter than the window
-    CalRegionIntensities(model);
-    CalOthersEnvelope(model, 4);
-    CalPeakChiSquare(model, 9);
     model.CurRegion = 12;
     CalRegionFit(model);
     CalRegionIntensities(model);
     EXPECT_TRUE(std::isnan(CalPeakChiSquare(model, 4)));
+    model.CurRegion = 0;
+    region = good;
     EXPECT_TRUE(std::isnan(CalPeakChiSquare(model, 51)));
 }
 

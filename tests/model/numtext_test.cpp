@@ -277,6 +277,19 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
     }
 }
 
+TEST(WholeNumber, TakesTheWholeTextOrNothing) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"3000", 3000},   {" -500 ", -500},  {"1.5E-05", 1.5e-05}, {"+.25\t", 0.25},
+        {"5abc", {}},     {"", {}},          {"  ", {}},           {"5 6", {}},
+        {"inf", {}},      {"nan", {}},       {"0x10", {}},         {"1e999", {}},
+        {"1e", {}},       {"3.5.6", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(corvane::numtext::WholeNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
 TEST(RoundHalfEven, NearestIntegerHalvesToEven) {
     const struct {
         double value;

@@ -31,6 +31,22 @@ public:
         actualFWHM = text;
     }
 
+    std::string bgField(corvane::BGField field) override {
+        log("read BGForm." + std::string(BGFieldName(field)));
+        return bgText[static_cast<int>(field)];
+    }
+    void hidePeakForm() override { log("hide PeakForm"); }
+    void hideBGForm() override { log("hide BGForm"); }
+    void hideCntForm() override { log("hide CntForm"); }
+    void plotSpectrum() override { log("PlotSpectrum"); }
+    void plotFit() override { log("PlotFit"); }
+    void redrawRegion() override { log("RedrawRegion"); }
+
+    static const char* BGFieldName(corvane::BGField field) {
+        static const char* const names[] = {"LBE", "HBE", "AverPt", "BG", "ShirleySlope", "TouB1", "Area"};
+        return names[static_cast<int>(field)];
+    }
+
     void clear() { calls.clear(); }
 
     std::vector<std::string> calls;
@@ -39,6 +55,7 @@ public:
     std::array<std::string, corvane::PeakButtonCount> peakCaption{};
     std::array<bool, corvane::PeakButtonCount> peakEnabled{};
     std::string actualFWHM;
+    std::array<std::string, 7> bgText{};  // what the background dialog's fields hold
 
 private:
     void log(std::string call) { calls.push_back(std::move(call)); }
