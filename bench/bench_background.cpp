@@ -28,8 +28,8 @@ void RecalculateShirley(benchmark::State& state) {
 const bool registered = [] {
     benchmark::RegisterBenchmark("RecalculateRegion/Shirley/1000", RecalculateShirley)->Arg(1000);
     benchmark::RegisterBenchmark("RecalculateRegion/Shirley/5000", RecalculateShirley)->Arg(5000);
-    AddRatio("Shirley recomputation per point, 5000 over 1000 points (1 = linear)", "RecalculateRegion/Shirley/5000/5000",
-             "RecalculateRegion/Shirley/1000/1000", 0);
+    AddRatio("Shirley recomputation, time per point on 5000 over 1000 points (1 = linear)",
+             "RecalculateRegion/Shirley/5000/5000", "RecalculateRegion/Shirley/1000/1000", 0);
     return true;
 }();
 

@@ -15,37 +15,45 @@ namespace {
 constexpr int Points = 1000;
 constexpr int PeakCount = 4;
 
-void PeakChiSquare(benchmark::State& state, bool glSum) {
+// One region for the whole run, in each line form.
+struct Fixture {
     NullDisplay display;
-    Model model(display);
-    BuildBenchRegion(model, Points, PeakCount, glSum);
-    CalOthersEnvelope(model, 1);
-    for (auto _ : state) benchmark::DoNotOptimize(CalPeakChiSquare(model, 1));
-    state.SetItemsProcessed(state.iterations() * Points);
-}
-
-void BareLineShape(benchmark::State& state, bool glSum) {
-    NullDisplay display;
-    Model model(display);
-    BuildBenchRegion(model, Points, PeakCount, glSum);
-    const Region& region = model.Regions[0];
-    const Peak& p = model.Peaks[1];
-    for (auto _ : state) {
+    Model model{display};
+    explicit Fixture(bool glSum) {
+        BuildBenchRegion(model, Points, PeakCount, glSum);
+        CalOthersEnvelope(model, 1);
+    }
+    void score() { benchmark::DoNotOptimize(CalPeakChiSquare(model, 1)); }
+    void bare() {
+        const Region& region = model.Regions[0];
+        const Peak& p = model.Peaks[1];
         for (int i = 1; i <= Points; ++i) {
             benchmark::DoNotOptimize(
                 PeakFunction(model, region.FitX[i], p.Position, p.Area, p.FWHM, p.GL, p.Splitting, p.PeakType, p.TS, p.TL));
         }
     }
-    state.SetItemsProcessed(state.iterations() * Points);
+};
+
+Fixture& SharedFixture(bool glSum) {
+    static Fixture product(false), sum(true);
+    return glSum ? sum : product;
 }
 
 const bool registered = [] {
     for (auto [form, glSum] : {std::pair{"product", false}, {"sum", true}}) {
+        Fixture* f = &SharedFixture(glSum);
         const std::string score = std::string("CalPeakChiSquare/") + form;
         const std::string bare = std::string("BareLineShape/") + form;
-        benchmark::RegisterBenchmark(score.c_str(), PeakChiSquare, glSum);
-        benchmark::RegisterBenchmark(bare.c_str(), BareLineShape, glSum);
-        AddRatio(std::string("fast score per point, GL ") + form, score, bare, 1.25);
+        benchmark::RegisterBenchmark(score.c_str(), [f](benchmark::State& state) {
+            for (auto _ : state) f->score();
+            state.SetItemsProcessed(state.iterations() * Points);
+        });
+        benchmark::RegisterBenchmark(bare.c_str(), [f](benchmark::State& state) {
+            for (auto _ : state) f->bare();
+            state.SetItemsProcessed(state.iterations() * Points);
+        });
+        RegisterPairedRatio(std::string("fast score over the bare line shape, per point, GL ") + form,
+                            score + "/paired", [f] { f->score(); }, [f] { f->bare(); }, 1.25);
     }
     return true;
 }();

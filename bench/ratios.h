@@ -1,8 +1,17 @@
-// Side-by-side figures: after the run, the time per item of one benchmark over another's.
+// Side-by-side figures printed after the run.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
 #include <string>
 
-// Prints "label: numerator / denominator = r (target t)" once both benchmarks have run; the
-// times are per item (SetItemsProcessed). A target of 0 prints the ratio alone.
+// "label: numerator / denominator = r (target t)": the time per item (SetItemsProcessed) of one
+// benchmark over another's, once both have run. A target of 0 prints the ratio alone.
 void AddRatio(std::string label, std::string numerator, std::string denominator, double target);
+
+// A benchmark that times `numerator` and `denominator` in alternation, round after round, and
+// reports the median of the rounds' time ratios: steadier on a shared machine than two separate
+// benchmarks, because both sides see the same slow and fast moments.
+void RegisterPairedRatio(std::string label, std::string name, std::function<void()> numerator,
+                         std::function<void()> denominator, double target);

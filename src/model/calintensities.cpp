@@ -136,12 +136,16 @@ float CalPeakChiSquare(Model& model, int p) {
     const int n = std::min(FitPoints(region), LastIndex(peak.Curve));
     const float E0 = CurveCentre(peak, region);
     bool stored = true;
+    for (int i = 1; i <= n; ++i) stored &= Store(peak.Curve[i], CurvePoint(model, peak, region, E0, i));
+    // Summed apart from the line shapes, so that the sum's chain of roundings does not hold them up.
+    const float* curve = peak.Curve.data();
+    const float* residual = region.Residual.data();
+    const float* background = region.BGCurve.data();
+    const float* counts = region.FitY.data();
     float sum = 0;
     for (int i = 1; i <= n; ++i) {
-        stored &= Store(peak.Curve[i], CurvePoint(model, peak, region, E0, i));
-        const double d = static_cast<double>(region.Residual[i]) - (static_cast<double>(peak.Curve[i]) - region.BGCurve[i]);
-        const float term = static_cast<float>(d * d / Weight(region.FitY[i]));
-        sum = static_cast<float>(static_cast<double>(sum) + term);
+        const double d = static_cast<double>(residual[i]) - (static_cast<double>(curve[i]) - background[i]);
+        sum = static_cast<float>(static_cast<double>(sum) + static_cast<float>(d * d / Weight(counts[i])));
     }
     // A trial whose curve left the float range has no honest score.
     if (!stored) return NotANumber;
