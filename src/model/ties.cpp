@@ -10,17 +10,6 @@ namespace corvane {
 
 namespace {
 
-ParamConstraint& Block(Model& model, TieParam param, int p) {
-    PeakConstraint& c = model.Constraints[p];
-    switch (param) {
-        case TieParam::Position: return c.Position;
-        case TieParam::Area: return c.Area;
-        case TieParam::FWHM: return c.FWHM;
-        case TieParam::GL: break;
-    }
-    return c.GL;
-}
-
 float Peak::*RealField(TieParam param) {
     switch (param) {
         case TieParam::Position: return &Peak::Position;
@@ -44,9 +33,20 @@ std::optional<double> Combine(double value, std::int16_t op, float arg) {
 
 }  // namespace
 
+ParamConstraint& TieBlock(Model& model, TieParam param, int p) {
+    PeakConstraint& c = model.Constraints[p];
+    switch (param) {
+        case TieParam::Position: return c.Position;
+        case TieParam::Area: return c.Area;
+        case TieParam::FWHM: return c.FWHM;
+        case TieParam::GL: break;
+    }
+    return c.GL;
+}
+
 void ApplyConstraint(Model& model, TieParam param, int ref, int q) {
     if (!ValidSlot(ref) || !ValidSlot(q)) return;
-    const ParamConstraint& tie = Block(model, param, q);
+    const ParamConstraint& tie = TieBlock(model, param, q);
     Peak& tied = model.Peaks[q];
     const Peak& reference = model.Peaks[ref];
     if (param == TieParam::GL) {
@@ -73,7 +73,7 @@ void Propagate(Model& model, TieParam param, int p) {
     int cur = p;
     for (;;) {
         for (int j = 0; j < PeakSlotCount; ++j) {
-            const ParamConstraint& tie = Block(model, param, j);
+            const ParamConstraint& tie = TieBlock(model, param, j);
             if (j != cur && model.Peaks[j].InUse && tie.Linked && tie.RefPeak == cur) {
                 marks[j].Changed = True;
                 ApplyConstraint(model, param, cur, j);
@@ -97,9 +97,9 @@ void PropagateGL(Model& model, int p) { Propagate(model, TieParam::GL, p); }
 void ApplyAllConstraints(Model& model) {
     for (int p = 0; p < PeakSlotCount; ++p) {
         for (TieParam param : {TieParam::Position, TieParam::FWHM, TieParam::Area, TieParam::GL}) {
-            if (!Block(model, param, p).HasDependants) continue;
+            if (!TieBlock(model, param, p).HasDependants) continue;
             for (int j = 0; j < PeakSlotCount; ++j) {
-                const ParamConstraint& tie = Block(model, param, j);
+                const ParamConstraint& tie = TieBlock(model, param, j);
                 if (tie.Linked && tie.RefPeak == p) ApplyConstraint(model, param, p, j);
             }
         }

@@ -8,6 +8,9 @@ namespace corvane {
 
 enum class TieParam { Position, Area, FWHM, GL };
 
+// The constraint block of one parameter of slot p (a valid slot).
+ParamConstraint& TieBlock(Model& model, TieParam param, int p);
+
 // Sets the parameter of slot q from slot ref by the tie stored in q's block. A result that is
 // not finite (a "/" 0 tie from a file, an overflow) or a GL beyond 16 bits leaves q unchanged.
 void ApplyConstraint(Model& model, TieParam param, int ref, int q);

@@ -23,16 +23,7 @@ protected:
         }
     }
 
-    ParamConstraint& block(TieParam param, int p) {
-        PeakConstraint& c = model.Constraints[p];
-        switch (param) {
-            case TieParam::Position: return c.Position;
-            case TieParam::Area: return c.Area;
-            case TieParam::FWHM: return c.FWHM;
-            case TieParam::GL: break;
-        }
-        return c.GL;
-    }
+    ParamConstraint& block(TieParam param, int p) { return TieBlock(model, param, p); }
 
     // Slot q follows slot ref: value(q) = value(ref) op arg.
     void tie(TieParam param, int q, int ref, std::int16_t op, float arg) {
