@@ -14,7 +14,15 @@ public:
     void hidePeakForm() override {}
     void hideBGForm() override {}
     void hideCntForm() override {}
+    void setRegionColour(int, corvane::RegionColour) override {}
+    void showSpecForm() override {}
+    void clearPlot() override {}
+    void setSpecTitle(const std::string&) override {}
     void plotSpectrum() override {}
     void plotFit() override {}
-    void redrawRegion() override {}
+    void setWindowEnabled(corvane::Window, bool) override {}
+    void showFittingForm() override {}
+    void hideFittingForm() override {}
+    void setBusyPointer(bool) override {}
+    void yield() override {}
 };

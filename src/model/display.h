@@ -10,6 +10,12 @@ namespace corvane {
 // The text fields of the background dialog.
 enum class BGField { LBE, HBE, AverPt, BG, ShirleySlope, TouB1, Area };
 
+// The windows that long work locks, and the progress window.
+enum class Window { SpecForm, XPSForm, PeakForm, CntForm, BGForm, FittingForm };
+
+// A region button's background: the button face, light green (holds data), light yellow (current).
+enum class RegionColour { ButtonFace, HasData, Current };
+
 class Display {
 public:
     virtual ~Display() = default;
@@ -20,6 +26,7 @@ public:
     virtual void setSumCS(const std::string& text) = 0;
     virtual void setPeakButtonCaption(int index, const std::string& caption) = 0;
     virtual void setPeakButtonEnabled(int index, bool enabled) = 0;
+    virtual void setRegionColour(int region, RegionColour colour) = 0;
 
     // Peak dialog: the actual-FWHM readout PeakForm.ActFWHM.
     virtual void setActualFWHM(const std::string& text) = 0;
@@ -32,12 +39,22 @@ public:
     virtual void hideBGForm() = 0;
     virtual void hideCntForm() = 0;
 
-    // The spectrum window: the raw data of the current region drawn anew, its background, peaks
-    // and envelope drawn on top, and the full redraw, which shows and retitles the window, draws
-    // both and then lets pending window events run.
+    // The spectrum window: shown, cleared, retitled; the raw data of the current region drawn
+    // anew, and its background, peaks and envelope drawn on top.
+    virtual void showSpecForm() = 0;
+    virtual void clearPlot() = 0;
+    virtual void setSpecTitle(const std::string& title) = 0;
     virtual void plotSpectrum() = 0;
     virtual void plotFit() = 0;
-    virtual void redrawRegion() = 0;
+
+    // Busy states: whole windows enabled or disabled, the progress window, the busy pointer.
+    virtual void setWindowEnabled(Window window, bool enabled) = 0;
+    virtual void showFittingForm() = 0;
+    virtual void hideFittingForm() = 0;
+    virtual void setBusyPointer(bool busy) = 0;
+
+    // Lets pending window events run: painting, and the clicks that long work must see.
+    virtual void yield() = 0;
 };
 
 }  // namespace corvane

@@ -124,6 +124,10 @@ struct Model {
     std::string FileName;
     ChangeMark BlankMark;
 
+    // Where the spectrum window writes its cursor readout, in the plot's user units.
+    float ReadoutX = 0;
+    double ReadoutY = 0;
+
     // The Gaussian-Lorentzian product tables, indexed by per cent Lorentzian; zero until
     // InitialiseGLTables fills them at start-up.
     std::array<double, GLTableSize> GLFWHMRatio{};

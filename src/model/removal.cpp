@@ -6,6 +6,7 @@
 #include "model/display.h"
 #include "model/floatstore.h"
 #include "model/numtext.h"
+#include "model/redraw.h"
 #include "model/xps.h"
 
 namespace corvane {
@@ -110,7 +111,7 @@ void RemoveRegion(Model& model) {
     ui.hidePeakForm();
     ui.hideBGForm();
     ui.hideCntForm();
-    ui.redrawRegion();
+    RedrawRegion(model);
 }
 
 }  // namespace corvane

@@ -1,12 +1,18 @@
 #include "shell/app.h"
 
+#include "graphics/graph.h"
+#include "model/mainwindow.h"
+#include "model/redraw.h"
 #include "model/xps.h"
+#include "shell/fittingform.h"
+#include "shell/plotcanvas.h"
 #include "shell/specform.h"
 #include "shell/xpsform.h"
 
 App::App() : display(*this), data(display) {}
 
 App::~App() {
+    delete fitting.data();
     delete spec.data();
     delete xps.data();
 }
@@ -23,11 +29,38 @@ void App::start() {
 void App::InitialiseProgram() { corvane::InitialiseModel(data); }
 
 XPSForm& App::xpsForm() {
-    if (!xps) xps = new XPSForm;
+    if (!xps) {
+        xps = new XPSForm;
+        QObject::connect(xps, &XPSForm::regionClicked, xps, [this](int r) { regClick(r); });
+    }
     return *xps;
 }
 
 SpecForm& App::specForm() {
-    if (!spec) spec = new SpecForm;
+    if (!spec) {
+        spec = new SpecForm;
+        // A new size needs a new backing image: the plot is drawn again, without a yield.
+        spec->canvas().setReplot([this] {
+            if (!corvane::ValidRegion(data.CurRegion)) return;
+            const corvane::Region& region = data.Regions[data.CurRegion];
+            if (!region.HasData) return;
+            PlotCanvas& canvas = spec->canvas();
+            corvane::PlotSpectrum(data, canvas.surface());
+            if (region.HasBackground) corvane::PlotFit(data, canvas.surface());
+        });
+    }
     return *spec;
+}
+
+FittingForm& App::fittingForm() {
+    if (!fitting) fitting = new FittingForm([this] { data.StopFitting = corvane::True; });
+    return *fitting;
+}
+
+void App::regClick(int region) {
+    corvane::SelectRegion(data, region);
+    display.hidePeakForm();
+    display.hideBGForm();
+    display.hideCntForm();
+    corvane::RedrawRegion(data);
 }

@@ -9,6 +9,7 @@
 
 class XPSForm;
 class SpecForm;
+class FittingForm;
 
 class App {
 public:
@@ -23,6 +24,10 @@ public:
     corvane::Model& model() { return data; }
     XPSForm& xpsForm();
     SpecForm& specForm();
+    FittingForm& fittingForm();
+
+    // The main window's region buttons.
+    void regClick(int region);
 
 private:
     void InitialiseProgram();
@@ -31,4 +36,5 @@ private:
     corvane::Model data;
     QPointer<XPSForm> xps;
     QPointer<SpecForm> spec;
+    QPointer<FittingForm> fitting;
 };

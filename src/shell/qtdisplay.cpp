@@ -1,7 +1,16 @@
 #include "shell/qtdisplay.h"
 
+#include <QApplication>
+#include <QCursor>
+
+#include "graphics/graph.h"
 #include "shell/app.h"
+#include "shell/fittingform.h"
+#include "shell/plotcanvas.h"
+#include "shell/specform.h"
 #include "shell/xpsform.h"
+
+using corvane::Window;
 
 namespace {
 QString Text(const std::string& latin1) { return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())); }
@@ -17,12 +26,49 @@ void QtDisplay::setPeakButtonCaption(int index, const std::string& caption) {
 
 void QtDisplay::setPeakButtonEnabled(int index, bool enabled) { app.xpsForm().setPeakButtonEnabled(index, enabled); }
 
-// The dialogs and the plot come with their own windows; until then these have nowhere to go.
+void QtDisplay::setRegionColour(int region, corvane::RegionColour colour) {
+    app.xpsForm().setRegionColour(region, colour);
+}
+
+// The peak, background and constraint dialogs come with their own windows; until then these
+// have nowhere to go.
 void QtDisplay::setActualFWHM(const std::string&) {}
 std::string QtDisplay::bgField(corvane::BGField) { return {}; }
 void QtDisplay::hidePeakForm() {}
 void QtDisplay::hideBGForm() {}
 void QtDisplay::hideCntForm() {}
-void QtDisplay::plotSpectrum() {}
-void QtDisplay::plotFit() {}
-void QtDisplay::redrawRegion() {}
+
+void QtDisplay::showSpecForm() { app.specForm().show(); }
+
+void QtDisplay::clearPlot() { app.specForm().canvas().surface().clear(); }
+
+void QtDisplay::setSpecTitle(const std::string& title) { app.specForm().setWindowTitle(Text(title)); }
+
+void QtDisplay::plotSpectrum() { corvane::PlotSpectrum(app.model(), app.specForm().canvas().surface()); }
+
+void QtDisplay::plotFit() { corvane::PlotFit(app.model(), app.specForm().canvas().surface()); }
+
+void QtDisplay::setWindowEnabled(Window window, bool enabled) {
+    switch (window) {
+        case Window::SpecForm: app.specForm().setEnabled(enabled); break;
+        case Window::XPSForm: app.xpsForm().setEnabled(enabled); break;
+        case Window::FittingForm: app.fittingForm().setEnabled(enabled); break;
+        case Window::PeakForm:
+        case Window::CntForm:
+        case Window::BGForm: break;
+    }
+}
+
+void QtDisplay::showFittingForm() { app.fittingForm().show(); }
+
+void QtDisplay::hideFittingForm() { app.fittingForm().hide(); }
+
+void QtDisplay::setBusyPointer(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void QtDisplay::yield() { QCoreApplication::processEvents(); }

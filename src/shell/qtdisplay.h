@@ -1,4 +1,4 @@
-// The core's corvane::Display, writing the real windows.
+// The core's Display, writing the real windows.
 #pragma once
 
 #include "model/display.h"
@@ -13,14 +13,22 @@ public:
     void setSumCS(const std::string& text) override;
     void setPeakButtonCaption(int index, const std::string& caption) override;
     void setPeakButtonEnabled(int index, bool enabled) override;
+    void setRegionColour(int region, corvane::RegionColour colour) override;
     void setActualFWHM(const std::string& text) override;
     std::string bgField(corvane::BGField field) override;
     void hidePeakForm() override;
     void hideBGForm() override;
     void hideCntForm() override;
+    void showSpecForm() override;
+    void clearPlot() override;
+    void setSpecTitle(const std::string& title) override;
     void plotSpectrum() override;
     void plotFit() override;
-    void redrawRegion() override;
+    void setWindowEnabled(corvane::Window window, bool enabled) override;
+    void showFittingForm() override;
+    void hideFittingForm() override;
+    void setBusyPointer(bool busy) override;
+    void yield() override;
 
 private:
     App& app;

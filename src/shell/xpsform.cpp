@@ -35,6 +35,7 @@ XPSForm::XPSForm(QWidget* parent) : QWidget(parent) {
     for (int r = 0; r < RegionCount; ++r) {
         reg[r] = Button(QString("reg%1").arg(r), QString::number(r + 1), this);
         reg[r]->setFixedWidth(36);
+        connect(reg[r], &QPushButton::clicked, this, [this, r] { emit regionClicked(r); });
         grid->addWidget(reg[r], r + 1, 0);
         for (int k = 0; k < MaxPeaksPerRegion; ++k) {
             const int i = r * MaxPeaksPerRegion + k;
@@ -95,8 +96,22 @@ void XPSForm::setPeakButtonEnabled(int index, bool enabled) {
     if (index >= 0 && index < PeakButtonCount) pp[index]->setEnabled(enabled);
 }
 
-// Closing the main window ends the program at once, whatever else is open.
+void XPSForm::setRegionColour(int region, RegionColour colour) {
+    if (region < 0 || region >= RegionCount) return;
+    switch (colour) {
+        case RegionColour::ButtonFace: reg[region]->setStyleSheet(QString()); break;
+        case RegionColour::HasData: reg[region]->setStyleSheet("background-color: rgb(192, 255, 192)"); break;
+        case RegionColour::Current: reg[region]->setStyleSheet("background-color: rgb(255, 255, 192)"); break;
+    }
+}
+
+// Closing the main window ends the program at once, whatever else is open; while long work has
+// it locked, the close is refused instead, so that the work can finish.
 void XPSForm::closeEvent(QCloseEvent* event) {
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::quit();
 }

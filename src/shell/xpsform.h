@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+#include "model/display.h"
 #include "model/model.h"
 
 class QLabel;
@@ -20,11 +21,15 @@ public:
     void setSumCS(const QString& text);
     void setPeakButtonCaption(int index, const QString& caption);
     void setPeakButtonEnabled(int index, bool enabled);
+    void setRegionColour(int region, corvane::RegionColour colour);
 
     QPushButton* regionButton(int region) const { return reg[region]; }
     QPushButton* peakButton(int index) const { return pp[index]; }
     QLineEdit* chiBox(int region) const { return chi[region]; }
     QLabel* sumBox() const { return SumCS; }
+
+signals:
+    void regionClicked(int region);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

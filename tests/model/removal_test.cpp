@@ -193,8 +193,9 @@ TEST_F(Removal, RemovingARegionWithDependantsElsewhere) {
     EXPECT_EQ(region.X[1], 286.0f);  // the raw points stay
     EXPECT_EQ(model.Constraints[2].Area.Linked, False);
     EXPECT_EQ(model.Peaks[2].Area, 55.0f);
-    const std::vector<std::string> tail(f.display.calls.end() - 4, f.display.calls.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"hide PeakForm", "hide BGForm", "hide CntForm", "RedrawRegion"}));
+    const std::vector<std::string> tail(f.display.calls.end() - 7, f.display.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"hide PeakForm", "hide BGForm", "hide CntForm", "show SpecForm",
+                                              "clear plot", "SpecForm.title=Region 6", "yield"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,27 @@ public:
     void hidePeakForm() override { log("hide PeakForm"); }
     void hideBGForm() override { log("hide BGForm"); }
     void hideCntForm() override { log("hide CntForm"); }
+    void setRegionColour(int region, corvane::RegionColour colour) override {
+        static const char* const names[] = {"face", "green", "yellow"};
+        log("reg(" + std::to_string(region) + ")=" + names[static_cast<int>(colour)]);
+        if (region >= 0 && region < corvane::RegionCount) regionColour[region] = colour;
+    }
+    void showSpecForm() override { log("show SpecForm"); }
+    void clearPlot() override { log("clear plot"); }
+    void setSpecTitle(const std::string& title) override { log("SpecForm.title=" + title); }
     void plotSpectrum() override { log("PlotSpectrum"); }
     void plotFit() override { log("PlotFit"); }
-    void redrawRegion() override { log("RedrawRegion"); }
+    void setWindowEnabled(corvane::Window window, bool enabled) override {
+        static const char* const names[] = {"SpecForm", "XPSForm", "PeakForm", "CntForm", "BGForm", "FittingForm"};
+        log(std::string(enabled ? "enable " : "disable ") + names[static_cast<int>(window)]);
+    }
+    void showFittingForm() override { log("show FittingForm"); }
+    void hideFittingForm() override { log("hide FittingForm"); }
+    void setBusyPointer(bool busy) override { log(busy ? "hourglass" : "arrow"); }
+    void yield() override {
+        log("yield");
+        if (onYield) onYield();
+    }
 
     static const char* BGFieldName(corvane::BGField field) {
         static const char* const names[] = {"LBE", "HBE", "AverPt", "BG", "ShirleySlope", "TouB1", "Area"};
@@ -56,6 +75,8 @@ public:
     std::array<bool, corvane::PeakButtonCount> peakEnabled{};
     std::string actualFWHM;
     std::array<std::string, 7> bgText{};  // what the background dialog's fields hold
+    std::array<corvane::RegionColour, corvane::RegionCount> regionColour{};
+    std::function<void()> onYield;        // what "the user" does while work yields
 
 private:
     void log(std::string call) { calls.push_back(std::move(call)); }

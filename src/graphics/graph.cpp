@@ -1,0 +1,160 @@
+#include "graphics/graph.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/numtext.h"
+#include "model/peaklist.h"
+
+namespace corvane {
+
+namespace {
+
+// Beyond this many steps from 0 the first tick's walk starts at a multiple near the minimum.
+constexpr double FarWalk = 100000;
+
+// The region's geometry on the screen: ranges, tick spacing, text metrics and plot box.
+struct Frame {
+    double xr, yr;
+    std::optional<double> t;
+    double h, w, x1, x2, y1, y2;
+};
+
+void MeasureText(Surface& s, Frame& f) {
+    f.h = std::fabs(s.textHeight("Sample"));
+    f.w = std::fabs(s.textWidth("0000"));
+}
+
+Frame ScreenFrame(const Region& g, Surface& s) {
+    Frame f{};
+    f.xr = static_cast<double>(g.XMax) - g.XMin;
+    f.yr = static_cast<double>(g.YMax) - g.YMin;
+    if (!(f.yr > 0)) f.yr = 1;  // all counts equal: a range of 1 keeps the scale finite
+    f.t = TickSpacing(f.xr, true);
+    s.setScale(g.XMax + f.xr / 20, g.YMax + f.yr / 20, g.XMin - f.xr / 20, g.YMin - f.yr / 20);
+    MeasureText(s, f);
+    for (int pass = 1; pass <= 2; ++pass) {
+        f.x1 = g.XMax + f.xr / 40;
+        f.x2 = pass == 1 ? g.XMin - f.w - f.xr / 40 : g.XMin - f.xr / 40;
+        f.y1 = g.YMax + 3 * f.h;
+        f.y2 = g.YMin - 3 * f.h;
+        s.setScale(f.x1 + f.w / 2, f.y1, f.x2 - f.w / 2, f.y2);
+        MeasureText(s, f);
+    }
+    return f;
+}
+
+// A curve as a polyline: a dot in the foreground colour at its first point, then lines.
+void Polyline(Surface& s, const FloatArray& x, const FloatArray& y, int n, Pen pen) {
+    n = std::min({n, LastIndex(x), LastIndex(y)});
+    if (n < 1) return;
+    s.point(x[1], y[1], Pen::Foreground);
+    for (int i = 2; i <= n; ++i) s.lineTo(x[i], y[i], pen);
+}
+
+void Ticks(const Region& g, Surface& s, const Frame& f) {
+    if (!f.t) return;
+    const double t = *f.t;
+    // Below 0.1 eV neighbouring labels would read alike with one decimal.
+    const char* pattern = t < 0.1 ? "#0.00" : "#0.0";
+    const double leftEdge = f.x1 + f.w / 2;
+    for (float tick = FirstTick(g.XMin, t); tick / static_cast<double>(g.XMax) < 1.01;) {
+        const std::string label = numtext::PatternText(tick, pattern);
+        // Past the left edge, mark and label and every later tick are out of sight.
+        if (tick > leftEdge && tick + f.w / 2 - s.textWidth(label) > leftEdge) break;
+        s.segment(tick, g.YMin - f.yr / 100, tick, g.YMin + f.yr / 100, Pen::Foreground);
+        s.setTextPosition(tick + f.w / 2, f.y2 + 2.5 * f.h);
+        s.print(label);
+        const float next = static_cast<float>(tick + t);
+        if (next == tick) break;  // a spacing the float can no longer add
+        tick = next;
+    }
+}
+
+bool HasRange(const Region& g) { return g.XMax > g.XMin; }
+
+}  // namespace
+
+std::optional<double> TickSpacing(double xr, bool floatSteps) {
+    if (!(xr > 0) || !std::isfinite(xr)) return std::nullopt;
+    float f32 = 1;
+    double f64 = 1;
+    for (;;) {
+        const double f = floatSteps ? f32 : f64;
+        if (!std::isfinite(f)) return std::nullopt;
+        const double t = std::floor(xr * f / 5 + 0.1) / f;
+        if (t != 0) return t;
+        f32 = static_cast<float>(f32 * 10.0);
+        f64 = f64 * 10;
+    }
+}
+
+float FirstTick(float xmin, double t) {
+    const bool far = std::fabs(xmin) / t > FarWalk;
+    if (xmin > 0) {
+        float tick = far ? static_cast<float>(std::floor(xmin / t) * t) : 0.0f;
+        while (tick < xmin) {
+            const float next = static_cast<float>(tick + t);
+            if (next == tick) break;
+            tick = next;
+        }
+        return tick;
+    }
+    float tick = far ? static_cast<float>((std::floor(xmin / t) + 2) * t) : 0.0f;
+    while (static_cast<float>(tick - t) > xmin) {
+        const float next = static_cast<float>(tick - t);
+        if (next == tick) break;
+        tick = next;
+    }
+    return tick;
+}
+
+void PlotSpectrum(Model& model, Surface& s) {
+    s.clear();
+    s.setLineWidth(1);
+    if (model.CurRegion < 0 || model.CurRegion >= RegionCount) return;
+    const Region& g = model.Regions[model.CurRegion];
+    if (!HasRange(g)) return;
+    const Frame f = ScreenFrame(g, s);
+
+    s.setBold(true);
+    s.setTextPosition(f.x1, f.y1);
+    s.print(g.Caption);
+    s.setBold(false);
+    s.segment(g.XMin, g.YMin, g.XMax, g.YMin, Pen::Foreground);
+    s.setTextPosition(f.x2 + f.xr / 2 + 2 * f.w, f.y2 + 1.5 * f.h);
+    s.print("Binding Energy (eV)");
+    Ticks(g, s, f);
+
+    s.setLineWidth(2);
+    Polyline(s, g.X, g.Y, g.NPoints, Pen::Blue);
+
+    model.ReadoutY = f.y1;
+    model.ReadoutX = static_cast<float>(f.x1 - 10 * f.w);
+    s.setTextPosition(model.ReadoutX, model.ReadoutY);
+}
+
+void PlotFit(const Model& model, Surface& s) {
+    if (model.CurRegion < 0 || model.CurRegion >= RegionCount) return;
+    const Region& g = model.Regions[model.CurRegion];
+    if (!HasRange(g)) return;
+    s.setLineWidth(2);
+    Polyline(s, g.FitX, g.BGCurve, g.NFit, Pen::Foreground);
+    if (g.NPeaks < 1) return;
+    s.setLineWidth(1);
+    for (int p : ListedPeaks(g)) Polyline(s, g.FitX, model.Peaks[p].Curve, g.NFit, Pen::Foreground);
+    s.setLineWidth(2);
+    Polyline(s, g.FitX, g.Envelope, g.NFit, Pen::Foreground);
+}
+
+void DrawSelectedPeak(const Model& model, Surface& s) {
+    if (model.CurRegion < 0 || model.CurRegion >= RegionCount) return;
+    if (model.CurPeak < 0 || model.CurPeak >= PeakSlotCount) return;
+    const Region& g = model.Regions[model.CurRegion];
+    if (!HasRange(g)) return;
+    s.setLineWidth(2);
+    Polyline(s, g.FitX, model.Peaks[model.CurPeak].Curve, g.NFit, Pen::Red);
+    s.setLineWidth(1);
+}
+
+}  // namespace corvane
