@@ -54,7 +54,7 @@ QColor QtSurface::colour(Pen pen) const {
 }
 
 void QtSurface::usePen(Pen pen) {
-    QPen p(colour(pen), lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen p(colour(pen), lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter.setPen(p);
 }
 

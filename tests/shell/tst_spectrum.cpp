@@ -1,0 +1,118 @@
+// The spectrum window and the main window following the model, and the busy states, offscreen.
+#include <QPushButton>
+#include <QtTest>
+
+#include "model/busy.h"
+#include "model/redraw.h"
+#include "model/xps.h"
+#include "shell/app.h"
+#include "shell/fittingform.h"
+#include "shell/plotcanvas.h"
+#include "shell/specform.h"
+#include "shell/xpsform.h"
+
+using namespace corvane;
+
+namespace {
+
+// A C 1s-like region in slot r: 200 points from 295 eV to 280 eV, one peak on a sloping base.
+void PutRegion(Model& model, int r) {
+    const int n = 200;
+    AllocateRegionArrays(model, r, n);
+    Region& g = model.Regions[r];
+    g.HasData = True;
+    g.NPoints = n;
+    g.Caption = "C 1s                ";
+    g.XMax = 295;
+    g.XMin = 280;
+    g.YMin = 1e30f;
+    for (int i = 1; i <= n; ++i) {
+        g.X[i] = static_cast<float>(295 - 15.0 * (i - 1) / (n - 1));
+        g.Y[i] = static_cast<float>(300 + 20 * (g.X[i] - 280) + 5000 * std::exp(-std::pow((g.X[i] - 284.8) / 0.7, 2)));
+        g.YMax = std::max(g.YMax, g.Y[i]);
+        g.YMin = std::min(g.YMin, g.Y[i]);
+    }
+}
+
+int CountPixels(const QImage& image, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+    return count;
+}
+
+}  // namespace
+
+class TstSpectrum : public QObject {
+    Q_OBJECT
+private slots:
+    void redrawShowsTheRegionInBlue();
+    void regionButtonsSelectAndColour();
+    void fittingLocksTheWorkingWindows();
+};
+
+void TstSpectrum::redrawShowsTheRegionInBlue() {
+    App app;
+    app.start();
+    PutRegion(app.model(), 0);
+    RedrawRegion(app.model());
+    SpecForm& spec = app.specForm();
+    QCOMPARE(spec.windowTitle(), QString("Region 1"));
+    QVERIFY(QTest::qWaitForWindowExposed(&spec));
+    const QImage& image = spec.canvas().image();
+    QCOMPARE(image.devicePixelRatio(), spec.canvas().devicePixelRatioF());
+    QCOMPARE(image.size(), (QSizeF(spec.canvas().size()) * spec.canvas().devicePixelRatioF()).toSize());
+    QVERIFY(CountPixels(image, qRgb(0, 0, 255)) > 200);
+    QVERIFY(CountPixels(image, qRgb(255, 255, 255)) > image.width() * image.height() / 2);
+
+    // an empty region: cleared and titled, nothing drawn
+    app.model().CurRegion = 3;
+    RedrawRegion(app.model());
+    QCOMPARE(spec.windowTitle(), QString("Region 4"));
+    QCOMPARE(CountPixels(spec.canvas().image(), qRgb(0, 0, 255)), 0);
+}
+
+void TstSpectrum::regionButtonsSelectAndColour() {
+    App app;
+    app.start();
+    PutRegion(app.model(), 2);
+    XPSForm& main = app.xpsForm();
+    QTest::mouseClick(main.regionButton(2), Qt::LeftButton);
+    QCOMPARE(app.model().CurRegion, 2);
+    QCOMPARE(app.specForm().windowTitle(), QString("Region 3"));
+    QVERIFY(main.regionButton(2)->styleSheet().contains("rgb(255, 255, 192)"));
+    QTest::mouseClick(main.regionButton(5), Qt::LeftButton);
+    QVERIFY(main.regionButton(2)->styleSheet().contains("rgb(192, 255, 192)"));
+    QVERIFY(main.regionButton(5)->styleSheet().contains("rgb(255, 255, 192)"));
+    QVERIFY(main.regionButton(7)->styleSheet().isEmpty());
+    QCOMPARE(app.specForm().windowTitle(), QString("Region 6"));
+}
+
+void TstSpectrum::fittingLocksTheWorkingWindows() {
+    App app;
+    app.start();
+    Model& model = app.model();
+    {
+        FittingScope fitting(model);
+        QVERIFY(!app.specForm().isEnabled());
+        QVERIFY(!app.xpsForm().isEnabled());
+        FittingForm& progress = app.fittingForm();
+        QVERIFY(progress.isVisible());
+        QCOMPARE(progress.windowTitle(), QString("Fitting"));
+        QCOMPARE(progress.stopButton()->text(), QString("Stop Fitting"));
+        QVERIFY(progress.isEnabled());
+
+        // the locked windows refuse their title-bar close; the stop button works
+        QVERIFY(!app.specForm().close());
+        QVERIFY(!app.xpsForm().close());
+        QTest::mouseClick(progress.stopButton(), Qt::LeftButton);
+        QCOMPARE(model.StopFitting, True);
+    }
+    QCOMPARE(model.StopFitting, False);
+    QVERIFY(app.specForm().isEnabled());
+    QVERIFY(app.xpsForm().isEnabled());
+    QVERIFY(!app.fittingForm().isVisible());
+}
+
+QTEST_MAIN(TstSpectrum)
+#include "tst_spectrum.moc"
