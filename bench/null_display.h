@@ -15,6 +15,8 @@ public:
     void hideBGForm() override {}
     void hideCntForm() override {}
     void setRegionColour(int, corvane::RegionColour) override {}
+    void setDescription(const std::string&) override {}
+    void message(const std::string&) override {}
     void showSpecForm() override {}
     void clearPlot() override {}
     void setSpecTitle(const std::string&) override {}

@@ -27,6 +27,11 @@ public:
     virtual void setPeakButtonCaption(int index, const std::string& caption) = 0;
     virtual void setPeakButtonEnabled(int index, bool enabled) = 0;
     virtual void setRegionColour(int region, RegionColour colour) = 0;
+    // The description box XPSForm.Desc.
+    virtual void setDescription(const std::string& text) = 0;
+
+    // An OK-only message box with the application's title.
+    virtual void message(const std::string& text) = 0;
 
     // Peak dialog: the actual-FWHM readout PeakForm.ActFWHM.
     virtual void setActualFWHM(const std::string& text) = 0;

@@ -1,15 +1,20 @@
 #include "shell/app.h"
 
+#include <QFile>
+
+#include "files/imports.h"
 #include "graphics/graph.h"
 #include "model/mainwindow.h"
 #include "model/redraw.h"
 #include "model/xps.h"
+#include "shell/dialogs.h"
 #include "shell/fittingform.h"
 #include "shell/plotcanvas.h"
 #include "shell/specform.h"
 #include "shell/xpsform.h"
 
-App::App() : display(*this), data(display) {}
+App::App(std::unique_ptr<Dialogs> dialogs)
+    : ask(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()), display(*this), data(display) {}
 
 App::~App() {
     delete fitting.data();
@@ -39,6 +44,7 @@ XPSForm& App::xpsForm() {
 SpecForm& App::specForm() {
     if (!spec) {
         spec = new SpecForm;
+        QObject::connect(spec, &SpecForm::command, spec, [this](const QString& name) { specCommand(name); });
         // A new size needs a new backing image: the plot is drawn again, without a yield.
         spec->canvas().setReplot([this] {
             if (!corvane::ValidRegion(data.CurRegion)) return;
@@ -63,4 +69,33 @@ void App::regClick(int region) {
     display.hideBGForm();
     display.hideCntForm();
     corvane::RedrawRegion(data);
+}
+
+bool App::chooseFileToOpen(const QString& title, const QString& filter) {
+    data.FileName.clear();
+    const std::optional<QString> chosen = ask->openFile(title, filter, lastFileName);
+    if (!chosen) return false;
+    lastFileName = *chosen;
+    data.FileName = QFile::encodeName(*chosen).toStdString();
+    return true;
+}
+
+void App::specCommand(const QString& name) {
+    struct Import {
+        const char* name;
+        const char* title;
+        const char* filter;
+        void (*run)(corvane::Model&);
+    };
+    static const Import imports[] = {
+        {"Import_Leybold", "Import Leybold Ascii format", "ASCII Files (*.dat) |*.dat|", corvane::ImportLeyboldFile},
+        {"Import_Phi", "Import Phi Ascii format", "ASCII Files (*.asc) |*.asc|", corvane::ImportPhiFile},
+        {"Import_VAMAS", "Import VAMAS format", "VAMAS Files (*.*) |*.*|", corvane::ImportVAMASFile},
+        {"ImportAsc", "Import Ascii format (BE  Intensity)", "ASCII Files (*.*) |*.*|", corvane::ImportAsciiFile},
+    };
+    for (const Import& import : imports) {
+        if (name != import.name) continue;
+        if (chooseFileToOpen(import.title, import.filter)) import.run(data);
+        return;
+    }
 }

@@ -3,17 +3,22 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
+#include <memory>
 
 #include "model/model.h"
+#include "shell/dialogs.h"
 #include "shell/qtdisplay.h"
 
 class XPSForm;
 class SpecForm;
 class FittingForm;
 
+
 class App {
 public:
-    App();
+    // The toolkit's own dialogs unless others are given (tests answer them).
+    explicit App(std::unique_ptr<Dialogs> dialogs = nullptr);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -26,12 +31,21 @@ public:
     SpecForm& specForm();
     FittingForm& fittingForm();
 
+    Dialogs& dialogs() { return *ask; }
+
     // The main window's region buttons.
     void regClick(int region);
+    // The spectrum window's menu commands, by item name.
+    void specCommand(const QString& name);
 
 private:
     void InitialiseProgram();
+    // The shared file dialog: FileName is empty while it is up and the chosen path after it;
+    // the name last chosen is where the next dialog starts. False when cancelled.
+    bool chooseFileToOpen(const QString& title, const QString& filter);
 
+    std::unique_ptr<Dialogs> ask;
+    QString lastFileName;
     QtDisplay display;
     corvane::Model data;
     QPointer<XPSForm> xps;

@@ -5,6 +5,7 @@
 
 #include "graphics/graph.h"
 #include "shell/app.h"
+#include "shell/dialogs.h"
 #include "shell/fittingform.h"
 #include "shell/plotcanvas.h"
 #include "shell/specform.h"
@@ -29,6 +30,10 @@ void QtDisplay::setPeakButtonEnabled(int index, bool enabled) { app.xpsForm().se
 void QtDisplay::setRegionColour(int region, corvane::RegionColour colour) {
     app.xpsForm().setRegionColour(region, colour);
 }
+
+void QtDisplay::setDescription(const std::string& text) { app.xpsForm().setDescription(Text(text)); }
+
+void QtDisplay::message(const std::string& text) { app.dialogs().message(Text(text)); }
 
 // The peak, background and constraint dialogs come with their own windows; until then these
 // have nowhere to go.

@@ -14,6 +14,8 @@ public:
     void setPeakButtonCaption(int index, const std::string& caption) override;
     void setPeakButtonEnabled(int index, bool enabled) override;
     void setRegionColour(int region, corvane::RegionColour colour) override;
+    void setDescription(const std::string& text) override;
+    void message(const std::string& text) override;
     void setActualFWHM(const std::string& text) override;
     std::string bgField(corvane::BGField field) override;
     void hidePeakForm() override;

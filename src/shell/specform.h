@@ -12,6 +12,10 @@ public:
 
     PlotCanvas& canvas() const { return *plot; }
 
+signals:
+    // A menu command, by the name of its item ("Import_VAMAS").
+    void command(const QString& name);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -96,6 +96,8 @@ void XPSForm::setPeakButtonEnabled(int index, bool enabled) {
     if (index >= 0 && index < PeakButtonCount) pp[index]->setEnabled(enabled);
 }
 
+void XPSForm::setDescription(const QString& text) { Desc->setText(text); }
+
 void XPSForm::setRegionColour(int region, RegionColour colour) {
     if (region < 0 || region >= RegionCount) return;
     switch (colour) {

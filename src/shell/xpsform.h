@@ -22,6 +22,8 @@ public:
     void setPeakButtonCaption(int index, const QString& caption);
     void setPeakButtonEnabled(int index, bool enabled);
     void setRegionColour(int region, corvane::RegionColour colour);
+    void setDescription(const QString& text);
+    QLineEdit* descriptionBox() const { return Desc; }
 
     QPushButton* regionButton(int region) const { return reg[region]; }
     QPushButton* peakButton(int index) const { return pp[index]; }

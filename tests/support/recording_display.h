@@ -44,6 +44,14 @@ public:
         log("reg(" + std::to_string(region) + ")=" + names[static_cast<int>(colour)]);
         if (region >= 0 && region < corvane::RegionCount) regionColour[region] = colour;
     }
+    void setDescription(const std::string& text) override {
+        log("Desc=" + text);
+        description = text;
+    }
+    void message(const std::string& text) override {
+        log("message " + text);
+        messages.push_back(text);
+    }
     void showSpecForm() override { log("show SpecForm"); }
     void clearPlot() override { log("clear plot"); }
     void setSpecTitle(const std::string& title) override { log("SpecForm.title=" + title); }
@@ -77,6 +85,8 @@ public:
     std::array<std::string, 7> bgText{};  // what the background dialog's fields hold
     std::array<corvane::RegionColour, corvane::RegionCount> regionColour{};
     std::function<void()> onYield;        // what "the user" does while work yields
+    std::string description;
+    std::vector<std::string> messages;
 
 private:
     void log(std::string call) { calls.push_back(std::move(call)); }

@@ -1,0 +1,17 @@
+// The spectrum imports: Leybold, Phi, VAMAS and plain two-column text, from FileName into the
+// region slots from the current one on, with their messages, redraw and main-window refresh.
+#pragma once
+
+#include "model/model.h"
+
+namespace corvane {
+
+void ImportLeyboldFile(Model& model);
+void ImportPhiFile(Model& model);
+void ImportVAMASFile(Model& model);
+void ImportAsciiFile(Model& model);
+
+// XMax, XMin, YMax, YMin of the current region, from 0, 0, 1e7 and 1e7.
+void SetRegionLimits(Model& model);
+
+}  // namespace corvane
