@@ -108,28 +108,18 @@ void SetRegionLimits(Model& model) {
     }
 }
 
-void ImportLeyboldFile(Model& model) {
-    if (!CurrentRegionValid(model)) return;
-    ClearRegionParameters(model);
-    const auto text = ReadFileOrSay(model);
-    if (!text) return;
-    const SpectrumFile file = ParseLeybold(*text);
+void ImportLeyboldText(Model& model, std::string_view text) {
+    const SpectrumFile file = ParseLeybold(text);
     if (file.description) ShowDescription(model, *file.description);
     FillSlots(model, file, nullptr);
 }
 
-void ImportPhiFile(Model& model) {
-    if (!CurrentRegionValid(model)) return;
-    const auto text = ReadFileOrSay(model);
-    if (!text) return;
-    FillSlots(model, ParsePhi(*text), [&](const SpectrumBlock& block) { ShowDescription(model, block.description); });
+void ImportPhiText(Model& model, std::string_view text) {
+    FillSlots(model, ParsePhi(text), [&](const SpectrumBlock& block) { ShowDescription(model, block.description); });
 }
 
-void ImportVAMASFile(Model& model) {
-    if (!CurrentRegionValid(model)) return;
-    const auto text = ReadFileOrSay(model);
-    if (!text) return;
-    const SpectrumFile file = ParseVamas(*text);
+void ImportVAMASText(Model& model, std::string_view text) {
+    const SpectrumFile file = ParseVamas(text);
     // Refused files change nothing.
     if (file.notVamas) {
         model.display().message("Not a VAMAS file");
@@ -143,12 +133,8 @@ void ImportVAMASFile(Model& model) {
     FillSlots(model, file, nullptr);
 }
 
-void ImportAsciiFile(Model& model) {
-    if (!CurrentRegionValid(model)) return;
-    EmptyIfHoldingData(model);
-    const auto text = ReadFileOrSay(model);
-    if (!text) return;
-    const SpectrumFile file = ParseTwoColumn(*text);
+void ImportAsciiText(Model& model, std::string_view text) {
+    const SpectrumFile file = ParseTwoColumn(text);
     if (file.failure != SpectrumFile::Failure::None) {
         model.display().message(ErrorReading);
         return;
@@ -159,6 +145,28 @@ void ImportAsciiFile(Model& model) {
     StoreBlock(model, block);
     RedrawRegion(model);
     ColourRegionButtons(model);
+}
+
+void ImportLeyboldFile(Model& model) {
+    if (!CurrentRegionValid(model)) return;
+    ClearRegionParameters(model);
+    if (const auto text = ReadFileOrSay(model)) ImportLeyboldText(model, *text);
+}
+
+void ImportPhiFile(Model& model) {
+    if (!CurrentRegionValid(model)) return;
+    if (const auto text = ReadFileOrSay(model)) ImportPhiText(model, *text);
+}
+
+void ImportVAMASFile(Model& model) {
+    if (!CurrentRegionValid(model)) return;
+    if (const auto text = ReadFileOrSay(model)) ImportVAMASText(model, *text);
+}
+
+void ImportAsciiFile(Model& model) {
+    if (!CurrentRegionValid(model)) return;
+    EmptyIfHoldingData(model);
+    if (const auto text = ReadFileOrSay(model)) ImportAsciiText(model, *text);
 }
 
 }  // namespace corvane

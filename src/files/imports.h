@@ -2,6 +2,8 @@
 // region slots from the current one on, with their messages, redraw and main-window refresh.
 #pragma once
 
+#include <string_view>
+
 #include "model/model.h"
 
 namespace corvane {
@@ -10,6 +12,12 @@ void ImportLeyboldFile(Model& model);
 void ImportPhiFile(Model& model);
 void ImportVAMASFile(Model& model);
 void ImportAsciiFile(Model& model);
+
+// The same on the file's text, once it has been read.
+void ImportLeyboldText(Model& model, std::string_view text);
+void ImportPhiText(Model& model, std::string_view text);
+void ImportVAMASText(Model& model, std::string_view text);
+void ImportAsciiText(Model& model, std::string_view text);
 
 // XMax, XMin, YMax, YMin of the current region, from 0, 0, 1e7 and 1e7.
 void SetRegionLimits(Model& model);

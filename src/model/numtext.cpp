@@ -186,20 +186,30 @@ struct Scanned {
 };
 
 Scanned ScanNumber(std::string_view text) {
-    std::size_t i = std::min(text.find_first_not_of(" \t"), text.size());
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     const auto skipDigits = [&] {
         const std::size_t from = i;
         while (i < text.size() && IsDigit(text[i])) ++i;
         return i - from;
     };
     const auto at = [&](std::string_view chars) {
-        return i < text.size() && chars.find(text[i]) != std::string_view::npos;
+        if (i >= text.size()) return false;
+        for (char c : chars)
+            if (text[i] == c) return true;
+        return false;
     };
 
     const bool negative = at("-");
     if (at("+-")) ++i;
     const std::size_t start = i;  // from_chars takes no '+', so the sign is applied below
     std::size_t mantissaDigits = skipDigits();
+    // A whole number of up to 15 digits is exact in a double: no need for the general reading.
+    if (mantissaDigits > 0 && mantissaDigits <= 15 && !at(".eE")) {
+        double whole = 0;
+        for (std::size_t k = start; k < i; ++k) whole = whole * 10 + (text[k] - '0');
+        return {negative ? -whole : whole, i};
+    }
     if (at(".")) {
         ++i;
         mantissaDigits += skipDigits();
@@ -222,7 +232,8 @@ double LeadingNumber(std::string_view text) { return ScanNumber(text).value.valu
 
 std::optional<double> WholeNumber(std::string_view text) {
     const Scanned scanned = ScanNumber(text);
-    if (text.find_first_not_of(" \t", scanned.end) != std::string_view::npos) return std::nullopt;
+    for (std::size_t i = scanned.end; i < text.size(); ++i)
+        if (text[i] != ' ' && text[i] != '\t') return std::nullopt;
     return scanned.value;
 }
 

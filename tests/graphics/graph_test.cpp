@@ -48,8 +48,9 @@ protected:
     void fit() {
         region.HasBackground = True;
         region.NFit = 3;
+        for (FloatArray* a : {&region.FitX, &region.BGCurve, &region.Envelope}) a->resize(4);
         for (int i = 1; i <= 3; ++i) {
-            region.FitX[i] = region.X[i + 1];
+            region.FitX[i] = static_cast<float>(291.4 - 3.7 * (i - 1));
             region.BGCurve[i] = 100;
             region.Envelope[i] = 100 + 50.0f * i;
         }

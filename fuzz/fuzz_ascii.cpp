@@ -1,0 +1,7 @@
+#include "fuzz_import.h"
+#include "files/imports.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    corvane::FuzzImport(corvane::ImportAsciiText, data, size);
+    return 0;
+}
