@@ -14,26 +14,19 @@ void BeginBusy(Model& model);
 void EndBusy(Model& model);
 
 // The busy states as scopes, so that every path out of the work ends them.
-class FittingScope {
+template <void (*Begin)(Model&), void (*End)(Model&)>
+class BusyStateScope {
 public:
-    explicit FittingScope(Model& model) : model(model) { BeginFitting(model); }
-    ~FittingScope() { EndFitting(model); }
-    FittingScope(const FittingScope&) = delete;
-    FittingScope& operator=(const FittingScope&) = delete;
+    explicit BusyStateScope(Model& model) : model(model) { Begin(model); }
+    ~BusyStateScope() { End(model); }
+    BusyStateScope(const BusyStateScope&) = delete;
+    BusyStateScope& operator=(const BusyStateScope&) = delete;
 
 private:
     Model& model;
 };
 
-class BusyScope {
-public:
-    explicit BusyScope(Model& model) : model(model) { BeginBusy(model); }
-    ~BusyScope() { EndBusy(model); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    Model& model;
-};
+using FittingScope = BusyStateScope<BeginFitting, EndFitting>;
+using BusyScope = BusyStateScope<BeginBusy, EndBusy>;
 
 }  // namespace corvane

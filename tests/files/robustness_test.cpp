@@ -60,11 +60,11 @@ protected:
     }
 };
 
-// Under the sanitizers every cut costs twenty times as much: there, every seventh.
+// Under the sanitizers every case costs twenty times as much: there, fewer of them.
 #ifdef CORVANE_SANITIZED
-constexpr std::size_t CutStride = 7;
+constexpr std::size_t CutStride = 7, ChangeStride = 151;
 #else
-constexpr std::size_t CutStride = 1;
+constexpr std::size_t CutStride = 1, ChangeStride = 37;
 #endif
 
 TEST_P(Damaged, CutShortAnywhere) {
@@ -85,7 +85,7 @@ TEST_P(Damaged, SingleBytesChanged) {
     const std::string bytes = Bytes(GetParam().path);
     const char replacements[] = {'\n', '\r', '0', '9', '-', '.', 'e', ',', ' ', 'x', '\0', '\xff'};
     std::string changed = bytes;
-    for (std::size_t at = 0; at < bytes.size(); at += 37) {
+    for (std::size_t at = 0; at < bytes.size(); at += ChangeStride) {
         for (char c : replacements) {
             changed[at] = c;
             ExpectSound(GetParam().import, changed);
