@@ -1,6 +1,8 @@
 // A Display that does nothing, so the benchmarks time the core alone.
 #pragma once
 
+#include <array>
+
 #include "model/display.h"
 
 class NullDisplay final : public corvane::Display {
@@ -10,7 +12,13 @@ public:
     void setPeakButtonCaption(int, const std::string&) override {}
     void setPeakButtonEnabled(int, bool) override {}
     void setActualFWHM(const std::string&) override {}
-    std::string bgField(corvane::BGField) override { return "3000"; }
+    void showBGForm(const std::string&) override {}
+    std::string bgField(corvane::BGField field) override { return fields[static_cast<int>(field)]; }
+    void setBGField(corvane::BGField field, const std::string& text) override {
+        fields[static_cast<int>(field)] = text;
+        ++fieldWrites;
+    }
+    void beep() override {}
     void hidePeakForm() override {}
     void hideBGForm() override {}
     void hideCntForm() override {}
@@ -27,4 +35,9 @@ public:
     void hideFittingForm() override {}
     void setBusyPointer(bool) override {}
     void yield() override {}
+
+    int fieldWrites = 0;  // the searches write each trial into the dialog
+
+private:
+    std::array<std::string, 7> fields{"", "", "None", "Shirley", "0", "3000", ""};
 };

@@ -20,7 +20,10 @@ public:
     void setDescription(const std::string&) override {}
     void message(const std::string&) override {}
     void setActualFWHM(const std::string&) override {}
+    void showBGForm(const std::string&) override {}
     std::string bgField(BGField) override { return {}; }
+    void setBGField(BGField, const std::string&) override {}
+    void beep() override {}
     void hidePeakForm() override {}
     void hideBGForm() override {}
     void hideCntForm() override {}

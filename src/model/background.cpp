@@ -240,10 +240,12 @@ bool CalTougaardBackground(Model& model) {
     return AllFinite(g->BGCurve, 1, g->NFit);
 }
 
-bool CalTougaardTenPoints(Model& model) {
+bool CalTougaardTenPoints(Model& model) { return CalTougaardTenPoints(model, model.display().bgField(BGField::TouB1)); }
+
+bool CalTougaardTenPoints(Model& model, std::string_view b1Text) {
     Region* g = CurrentWindow(model);
     if (!g) return false;
-    const std::optional<double> text = numtext::WholeNumber(model.display().bgField(BGField::TouB1));
+    const std::optional<double> text = numtext::WholeNumber(b1Text);
     if (!text || !std::isfinite(F(*text))) return false;
     const int points = std::min<int>(TougaardTrialPoints, g->NFit);
     Tougaard(*g, points, F(*text));

@@ -3,6 +3,8 @@
 // background; then the peaks' heights or areas and the evaluation.
 #pragma once
 
+#include <string_view>
+
 #include "model/model.h"
 
 namespace corvane {
@@ -28,5 +30,7 @@ bool CalTougaardBackground(Model& model);
 // The Tougaard background of fit points 1..min(10, NFit) only, with B1 taken from the whole
 // text of the background dialog's B1 box; false when that text is not a number.
 bool CalTougaardTenPoints(Model& model);
+// The same with B1 from the given text (what the search has just written into the box).
+bool CalTougaardTenPoints(Model& model, std::string_view b1Text);
 
 }  // namespace corvane

@@ -30,16 +30,19 @@ public:
     // The description box XPSForm.Desc.
     virtual void setDescription(const std::string& text) = 0;
 
-    // An OK-only message box with the application's title.
+    // An OK-only message box with the application's title; the beep of a refused action.
     virtual void message(const std::string& text) = 0;
+    virtual void beep() = 0;
 
     // Peak dialog: the actual-FWHM readout PeakForm.ActFWHM.
     virtual void setActualFWHM(const std::string& text) = 0;
 
-    // Background dialog: the text of one of its fields.
+    // Background dialog: shown with its title; the text of its fields, read and written.
+    virtual void showBGForm(const std::string& title) = 0;
     virtual std::string bgField(BGField field) = 0;
+    virtual void setBGField(BGField field, const std::string& text) = 0;
 
-    // Dialogs hidden by the core (a dialog that does not exist yet stays so).
+    // Dialogs hidden by the core.
     virtual void hidePeakForm() = 0;
     virtual void hideBGForm() = 0;
     virtual void hideCntForm() = 0;

@@ -124,6 +124,10 @@ struct Model {
     std::string FileName;
     ChangeMark BlankMark;
 
+    // The Shirley slope search yields between its trials; meanwhile the background dialog's
+    // buttons refuse.
+    bool ShirleySearchRunning = false;
+
     // Where the spectrum window writes its cursor readout, in the plot's user units.
     float ReadoutX = 0;
     double ReadoutY = 0;

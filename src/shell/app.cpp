@@ -4,9 +4,11 @@
 
 #include "files/imports.h"
 #include "graphics/graph.h"
+#include "model/bgdialog.h"
 #include "model/mainwindow.h"
 #include "model/redraw.h"
 #include "model/xps.h"
+#include "shell/bgform.h"
 #include "shell/dialogs.h"
 #include "shell/fittingform.h"
 #include "shell/plotcanvas.h"
@@ -17,6 +19,7 @@ App::App(std::unique_ptr<Dialogs> dialogs)
     : ask(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()), display(*this), data(display) {}
 
 App::~App() {
+    delete bg.data();
     delete fitting.data();
     delete spec.data();
     delete xps.data();
@@ -31,7 +34,10 @@ void App::start() {
     specForm().move(xpsForm().frameGeometry().topRight() + QPoint(8, 0));
 }
 
-void App::InitialiseProgram() { corvane::InitialiseModel(data); }
+void App::InitialiseProgram() {
+    corvane::InitialiseModel(data);
+    bgForm().fillLists();
+}
 
 XPSForm& App::xpsForm() {
     if (!xps) {
@@ -61,6 +67,16 @@ SpecForm& App::specForm() {
 FittingForm& App::fittingForm() {
     if (!fitting) fitting = new FittingForm([this] { data.StopFitting = corvane::True; });
     return *fitting;
+}
+
+BGForm& App::bgForm() {
+    if (!bg) {
+        bg = new BGForm;
+        QObject::connect(bg, &BGForm::accepted, bg, [this] { corvane::BGAcceptClick(data); });
+        QObject::connect(bg, &BGForm::shirleyOptimise, bg, [this] { corvane::ShirleyOptimiseClick(data); });
+        QObject::connect(bg, &BGForm::tougaardOptimise, bg, [this] { corvane::TougaardOptimiseClick(data); });
+    }
+    return *bg;
 }
 
 void App::regClick(int region) {
@@ -98,4 +114,5 @@ void App::specCommand(const QString& name) {
         if (chooseFileToOpen(import.title, import.filter)) import.run(data);
         return;
     }
+    if (name == "Background") corvane::FillBackgroundDialog(data);
 }

@@ -13,6 +13,7 @@
 class XPSForm;
 class SpecForm;
 class FittingForm;
+class BGForm;
 
 
 class App {
@@ -30,6 +31,7 @@ public:
     XPSForm& xpsForm();
     SpecForm& specForm();
     FittingForm& fittingForm();
+    BGForm& bgForm();
 
     Dialogs& dialogs() { return *ask; }
 
@@ -51,4 +53,5 @@ private:
     QPointer<XPSForm> xps;
     QPointer<SpecForm> spec;
     QPointer<FittingForm> fitting;
+    QPointer<BGForm> bg;
 };

@@ -5,6 +5,7 @@
 
 #include "graphics/graph.h"
 #include "shell/app.h"
+#include "shell/bgform.h"
 #include "shell/dialogs.h"
 #include "shell/fittingform.h"
 #include "shell/plotcanvas.h"
@@ -35,12 +36,24 @@ void QtDisplay::setDescription(const std::string& text) { app.xpsForm().setDescr
 
 void QtDisplay::message(const std::string& text) { app.dialogs().message(Text(text)); }
 
-// The peak, background and constraint dialogs come with their own windows; until then these
-// have nowhere to go.
+void QtDisplay::beep() { app.dialogs().beep(); }
+
+void QtDisplay::showBGForm(const std::string& title) {
+    BGForm& form = app.bgForm();
+    form.show();
+    form.setWindowTitle(Text(title));
+}
+
+std::string QtDisplay::bgField(corvane::BGField field) { return app.bgForm().field(field).toLatin1().toStdString(); }
+
+void QtDisplay::setBGField(corvane::BGField field, const std::string& text) { app.bgForm().setField(field, Text(text)); }
+
+void QtDisplay::hideBGForm() { app.bgForm().hide(); }
+
+// The peak and constraint dialogs come with their own windows; until then these have nowhere
+// to go.
 void QtDisplay::setActualFWHM(const std::string&) {}
-std::string QtDisplay::bgField(corvane::BGField) { return {}; }
 void QtDisplay::hidePeakForm() {}
-void QtDisplay::hideBGForm() {}
 void QtDisplay::hideCntForm() {}
 
 void QtDisplay::showSpecForm() { app.specForm().show(); }
@@ -58,9 +71,9 @@ void QtDisplay::setWindowEnabled(Window window, bool enabled) {
         case Window::SpecForm: app.specForm().setEnabled(enabled); break;
         case Window::XPSForm: app.xpsForm().setEnabled(enabled); break;
         case Window::FittingForm: app.fittingForm().setEnabled(enabled); break;
+        case Window::BGForm: app.bgForm().setEnabled(enabled); break;
         case Window::PeakForm:
-        case Window::CntForm:
-        case Window::BGForm: break;
+        case Window::CntForm: break;
     }
 }
 

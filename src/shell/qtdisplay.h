@@ -17,7 +17,10 @@ public:
     void setDescription(const std::string& text) override;
     void message(const std::string& text) override;
     void setActualFWHM(const std::string& text) override;
+    void showBGForm(const std::string& title) override;
     std::string bgField(corvane::BGField field) override;
+    void setBGField(corvane::BGField field, const std::string& text) override;
+    void beep() override;
     void hidePeakForm() override;
     void hideBGForm() override;
     void hideCntForm() override;

@@ -32,9 +32,18 @@ public:
         actualFWHM = text;
     }
 
+    void showBGForm(const std::string& title) override { log("show BGForm " + title); }
     std::string bgField(corvane::BGField field) override {
         log("read BGForm." + std::string(BGFieldName(field)));
         return bgText[static_cast<int>(field)];
+    }
+    void setBGField(corvane::BGField field, const std::string& text) override {
+        log("BGForm." + std::string(BGFieldName(field)) + "=" + text);
+        bgText[static_cast<int>(field)] = text;
+    }
+    void beep() override {
+        log("beep");
+        ++beeps;
     }
     void hidePeakForm() override { log("hide PeakForm"); }
     void hideBGForm() override { log("hide BGForm"); }
@@ -87,6 +96,7 @@ public:
     std::function<void()> onYield;        // what "the user" does while work yields
     std::string description;
     std::vector<std::string> messages;
+    int beeps = 0;
 
 private:
     void log(std::string call) { calls.push_back(std::move(call)); }
