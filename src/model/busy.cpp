@@ -1,6 +1,9 @@
 #include "model/busy.h"
 
 #include "model/display.h"
+#include "model/floatstore.h"
+#include "model/peakfuns.h"
+#include "model/xps.h"
 
 namespace corvane {
 
@@ -22,7 +25,21 @@ void BeginFitting(Model& model) {
     ui.yield();
 }
 
+void RederiveHeights(Model& model) {
+    const std::int16_t current = model.CurRegion;
+    for (Peak& peak : model.Peaks) {
+        const int r = peak.RegionIndex;
+        if (!peak.InUse || !ValidRegion(r)) continue;
+        const Region& region = model.Regions[r];
+        if (!region.HasBackground || !(region.HeightUnit > 0)) continue;
+        model.CurRegion = static_cast<std::int16_t>(r);  // the conversions use the current region's unit
+        Store(peak.Height, AreaToHeight(model, peak.Area, peak.FWHM, peak.GL, peak.PeakType, peak.TS, peak.TL));
+    }
+    model.CurRegion = current;
+}
+
 void EndFitting(Model& model) {
+    RederiveHeights(model);
     model.StopFitting = False;
     Display& ui = model.display();
     ui.hideFittingForm();

@@ -42,6 +42,7 @@ void ComputeCurve(Model& model, const Region& region, int p, int n) {
     const float E0 = CurveCentre(peak, region);
     const int m = std::min(n, LastIndex(peak.Curve));
     for (int i = 1; i <= m; ++i) Store(peak.Curve[i], CurvePoint(model, peak, region, E0, i));
+    model.EvaluatedPoints += static_cast<std::uint64_t>(std::max(m, 0));
 }
 
 // Envelope and residual over points 1..n, leaving out slot `excluded` (-1: none); returns the
@@ -127,6 +128,15 @@ void CalOthersEnvelope(Model& model, int p) {
     BuildEnvelope(model, region, peaks, n, p);
 }
 
+void CalPeakEnvelope(Model& model, int p) {
+    const int r = model.CurRegion;
+    if (!RegionConsistent(model, r) || !ValidSlot(p)) return;
+    Region& region = model.Regions[r];
+    const int n = FitPoints(region);
+    ComputeCurve(model, region, p, n);
+    BuildEnvelope(model, region, ListedPeaks(region), n, -1);
+}
+
 float CalPeakChiSquare(Model& model, int p) {
     constexpr float NotANumber = std::numeric_limits<float>::quiet_NaN();
     const int r = model.CurRegion;
@@ -137,6 +147,7 @@ float CalPeakChiSquare(Model& model, int p) {
     const float E0 = CurveCentre(peak, region);
     bool stored = true;
     for (int i = 1; i <= n; ++i) stored &= Store(peak.Curve[i], CurvePoint(model, peak, region, E0, i));
+    model.EvaluatedPoints += static_cast<std::uint64_t>(std::max(n, 0));
     // Summed apart from the line shapes, so that the sum's chain of roundings does not hold them up.
     const float* curve = peak.Curve.data();
     const float* residual = region.Residual.data();

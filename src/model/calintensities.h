@@ -19,6 +19,10 @@ void CalRegionIntensities(Model& model);
 void CalOthersEnvelope(Model& model, int p);
 float CalPeakChiSquare(Model& model, int p);
 
+// After a search of peak p: p's curve from its present values, then the envelope and residual of
+// the whole region; the chi-square, the total and the boxes are the caller's.
+void CalPeakEnvelope(Model& model, int p);
+
 // Every region with a background; the total rebuilt as the sum of their chi-squares.
 void CalAllRegions(Model& model);
 // As CalAllRegions, writing each region's box (blank-prefixed) and the total (plain).

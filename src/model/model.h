@@ -128,6 +128,9 @@ struct Model {
     // buttons refuse.
     bool ShirleySearchRunning = false;
 
+    // Line-shape points computed into curves so far: the measure of a fit's work.
+    std::uint64_t EvaluatedPoints = 0;
+
     // Where the spectrum window writes its cursor readout, in the plot's user units.
     float ReadoutX = 0;
     double ReadoutY = 0;

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "files/imports.h"
+#include "fitting/fitregion.h"
 #include "graphics/graph.h"
 #include "model/bgdialog.h"
 #include "model/mainwindow.h"
@@ -115,4 +116,5 @@ void App::specCommand(const QString& name) {
         return;
     }
     if (name == "Background") corvane::FillBackgroundDialog(data);
+    if (name == "OptimiseRegion") corvane::OptimiseRegionCommand(data);
 }

@@ -21,9 +21,12 @@ SpecForm::SpecForm(QWidget* parent) : QMainWindow(parent), plot(new PlotCanvas(t
         const QString command = name;
         connect(item, &QAction::triggered, this, [this, command] { emit this->command(command); });
     }
-    QAction* background = menuBar()->addAction("Background");
-    background->setObjectName("Background");
-    connect(background, &QAction::triggered, this, [this] { emit command("Background"); });
+    for (auto [name, caption] : {std::pair{"Background", "Background"}, {"OptimiseRegion", "Optimise Region"}}) {
+        QAction* item = menuBar()->addAction(caption);
+        item->setObjectName(name);
+        const QString command = name;
+        connect(item, &QAction::triggered, this, [this, command] { emit this->command(command); });
+    }
 }
 
 // A window locked by long work keeps running it: its close is refused until the work ends.

@@ -1,0 +1,55 @@
+#include "fitting/paths.h"
+
+#include "model/calintensities.h"
+#include "model/xps.h"
+
+namespace corvane {
+
+std::optional<Path> ChoosePath(Model& model, TieParam param, int p) {
+    const ParamConstraint& block = TieBlock(model, param, p);
+    if (block.Linked) return std::nullopt;
+    if (!block.HasDependants) return Path::Fast;
+    // A dependant elsewhere (tied or not: only the reference is looked at) makes it all regions.
+    bool elsewhere = false;
+    for (int j = 0; j < PeakSlotCount; ++j) {
+        elsewhere = elsewhere || (model.Peaks[j].InUse && TieBlock(model, param, j).RefPeak == p &&
+                                  model.Peaks[j].RegionIndex != model.CurRegion);
+    }
+    return elsewhere ? Path::AllRegions : Path::Region;
+}
+
+float& ParameterOf(Peak& peak, TieParam param) {
+    switch (param) {
+        case TieParam::Position: return peak.Position;
+        case TieParam::Area: return peak.Area;
+        case TieParam::FWHM:
+        case TieParam::GL: break;
+    }
+    return peak.FWHM;
+}
+
+float ScoreTrial(Model& model, Path path, TieParam param, int p) {
+    switch (path) {
+        case Path::Fast: return CalPeakChiSquare(model, p);
+        case Path::Region:
+            Propagate(model, param, p);
+            CalRegionIntensities(model);
+            return model.Regions[model.CurRegion].Chi2;
+        case Path::AllRegions: break;
+    }
+    Propagate(model, param, p);
+    CalAllRegions(model);
+    return model.SumChi2;
+}
+
+void SettleValue(Model& model, Path path, TieParam param, int p) {
+    if (path == Path::Fast) return;
+    Propagate(model, param, p);
+    if (path == Path::Region) {
+        CalRegionIntensities(model);
+    } else {
+        CalAllRegionsShow(model);
+    }
+}
+
+}  // namespace corvane
