@@ -27,10 +27,8 @@ struct Fixture {
     void bare() {
         const Region& region = model.Regions[0];
         const Peak& p = model.Peaks[1];
-        for (int i = 1; i <= Points; ++i) {
-            benchmark::DoNotOptimize(
-                PeakFunction(model, region.FitX[i], p.Position, p.Area, p.FWHM, p.GL, p.Splitting, p.PeakType, p.TS, p.TL));
-        }
+        const LineShape shape(model, p.Position, p.Area, p.FWHM, p.GL, p.Splitting, p.PeakType, p.TS, p.TL);
+        for (int i = 1; i <= Points; ++i) benchmark::DoNotOptimize(shape(region.FitX[i]));
     }
 };
 

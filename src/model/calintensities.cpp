@@ -31,17 +31,20 @@ float CurveCentre(const Peak& peak, const Region& region) {
     return static_cast<float>(static_cast<double>(peak.Position) + region.Shift);
 }
 
-double CurvePoint(const Model& model, const Peak& peak, const Region& region, float E0, int i) {
-    return static_cast<double>(PeakFunction(model, region.FitX[i], E0, peak.Area, peak.FWHM, peak.GL,
-                                            peak.Splitting, peak.PeakType, peak.TS, peak.TL)) +
-           region.BGCurve[i];
+LineShape ShapeOf(const Model& model, const Peak& peak, const Region& region) {
+    return LineShape(model, CurveCentre(peak, region), peak.Area, peak.FWHM, peak.GL, peak.Splitting, peak.PeakType,
+                     peak.TS, peak.TL);
+}
+
+double CurvePoint(const LineShape& shape, const Region& region, int i) {
+    return static_cast<double>(shape(region.FitX[i])) + region.BGCurve[i];
 }
 
 void ComputeCurve(Model& model, const Region& region, int p, int n) {
     Peak& peak = model.Peaks[p];
-    const float E0 = CurveCentre(peak, region);
+    const LineShape shape = ShapeOf(model, peak, region);
     const int m = std::min(n, LastIndex(peak.Curve));
-    for (int i = 1; i <= m; ++i) Store(peak.Curve[i], CurvePoint(model, peak, region, E0, i));
+    for (int i = 1; i <= m; ++i) Store(peak.Curve[i], CurvePoint(shape, region, i));
     model.EvaluatedPoints += static_cast<std::uint64_t>(std::max(m, 0));
 }
 
@@ -144,9 +147,9 @@ float CalPeakChiSquare(Model& model, int p) {
     const Region& region = model.Regions[r];
     Peak& peak = model.Peaks[p];
     const int n = std::min(FitPoints(region), LastIndex(peak.Curve));
-    const float E0 = CurveCentre(peak, region);
+    const LineShape shape = ShapeOf(model, peak, region);
     bool stored = true;
-    for (int i = 1; i <= n; ++i) stored &= Store(peak.Curve[i], CurvePoint(model, peak, region, E0, i));
+    for (int i = 1; i <= n; ++i) stored &= Store(peak.Curve[i], CurvePoint(shape, region, i));
     model.EvaluatedPoints += static_cast<std::uint64_t>(std::max(n, 0));
     // Summed apart from the line shapes, so that the sum's chain of roundings does not hold them up.
     const float* curve = peak.Curve.data();

@@ -74,39 +74,6 @@ double TotalOverFirstLine(std::int16_t type) {
     }
 }
 
-double SumForm(double x, double E0, double Area, double FWHM, std::int16_t GL, double TS, double TL) {
-    const double k = GLSumAreaFactor(GL, TS, TL);
-    if (k == 0) return 0;
-    const double H = (Area / FWHM) / k;
-    const double m = Fraction(GL);
-    const double u = 2 * (x - E0) / FWHM;
-    const double G = std::exp(-Ln2 * (u * u));
-    double y = H * ((1 - m) * G + m / (1 + u * u));
-    // The tail lies on the high binding-energy side only.
-    if (TS > 0 && TL > 0 && x > E0) y = y + H * TS * (1 - G) * std::exp(-6.9 * (u * u) / TL);
-    return y;
-}
-
-double ProductForm(const Model& model, double x, double E0, double Area, double FWHM, std::int16_t GL) {
-    const int g = TableIndex(GL);
-    const double w = static_cast<float>(FWHM / 2) / model.GLFWHMRatio[g];
-    const double H = (Area / w) / model.GLProductArea[g];
-    const double t = static_cast<float>(x - E0) / w;
-    if (g == 0) return H * std::exp(-Ln2 * (t * t));
-    if (g == 100) return H / (1 + t * t);
-    const double m = Fraction(g);
-    return H * std::exp(-(1 - m) * Ln2 * (t * t)) / (1 + m * t * t);
-}
-
-float Doublet(const Model& model, float x, float E0, float Area, float FWHM, std::int16_t GL, float Splitting,
-              Shares share, float TS, float TL) {
-    const float first = static_cast<float>(Area * share.first);
-    const float second = static_cast<float>(Area * share.second);
-    const float E1 = static_cast<float>(static_cast<double>(E0) + Splitting);
-    return static_cast<float>(static_cast<double>(PeakFunctionS(model, x, E0, first, FWHM, GL, TS, TL)) +
-                              PeakFunctionS(model, x, E1, second, FWHM, GL, TS, TL));
-}
-
 double HeightUnitOf(const Model& model) {
     return ValidRegion(model.CurRegion) ? model.Regions[model.CurRegion].HeightUnit : 0.0;
 }
@@ -118,23 +85,75 @@ void InitialiseGLTables(Model& model) {
     model.GLProductArea = ProductAreaTable;
 }
 
+LineShape::Line LineShape::MakeLine(const Model& model, float E0, float Area, float FWHM, std::int16_t GL,
+                                    float TS, float TL) {
+    Line line;
+    line.E0 = E0;
+    if (!(FWHM > 0)) return line;  // a width of 0 or less has no shape
+    if (model.Options.UseGLSum) {
+        const double k = GLSumAreaFactor(GL, TS, TL);
+        if (k == 0) return line;
+        line.form = Form::Sum;
+        line.width = FWHM;
+        line.H = (static_cast<double>(Area) / FWHM) / k;
+        line.m = Fraction(GL);
+        line.tail = TS > 0 && TL > 0;
+        line.HTS = line.H * TS;
+        line.TL = TL;
+        return line;
+    }
+    const int g = TableIndex(GL);
+    line.form = g == 0 ? Form::Gaussian : g == 100 ? Form::Lorentzian : Form::Product;
+    line.width = static_cast<float>(FWHM / 2.0) / model.GLFWHMRatio[g];
+    line.H = (static_cast<double>(Area) / line.width) / model.GLProductArea[g];
+    line.m = Fraction(g);
+    return line;
+}
+
+float LineShape::Value(const Line& l, float x) {
+    switch (l.form) {
+        case Form::None: return 0;
+        case Form::Sum: {
+            const double u = 2 * (static_cast<double>(x) - l.E0) / l.width;
+            const double G = std::exp(-Ln2 * (u * u));
+            double y = l.H * ((1 - l.m) * G + l.m / (1 + u * u));
+            // The tail lies on the high binding-energy side only.
+            if (l.tail && x > l.E0) y = y + l.HTS * (1 - G) * std::exp(-6.9 * (u * u) / l.TL);
+            return static_cast<float>(y);
+        }
+        default: break;
+    }
+    const double t = static_cast<float>(static_cast<double>(x) - l.E0) / l.width;
+    switch (l.form) {
+        case Form::Gaussian: return static_cast<float>(l.H * std::exp(-Ln2 * (t * t)));
+        case Form::Lorentzian: return static_cast<float>(l.H / (1 + t * t));
+        default: return static_cast<float>(l.H * std::exp(-(1 - l.m) * Ln2 * (t * t)) / (1 + l.m * t * t));
+    }
+}
+
+LineShape::LineShape(const Model& model, float E0, float Area, float FWHM, std::int16_t GL, float Splitting,
+                     std::int16_t PeakType, float TS, float TL) {
+    if (PeakType < 1 || PeakType > 4) return;
+    const Shares share = LineShares(PeakType);
+    if (PeakType == 1) {
+        lines[0] = MakeLine(model, E0, Area, FWHM, GL, TS, TL);
+        count = 1;
+        return;
+    }
+    const float E1 = static_cast<float>(static_cast<double>(E0) + Splitting);
+    lines[0] = MakeLine(model, E0, static_cast<float>(Area * share.first), FWHM, GL, TS, TL);
+    lines[1] = MakeLine(model, E1, static_cast<float>(Area * share.second), FWHM, GL, TS, TL);
+    count = 2;
+}
+
 float PeakFunctionS(const Model& model, float x, float E0, float Area, float FWHM, std::int16_t GL, float TS,
                     float TL) {
-    if (!(FWHM > 0)) return 0;
-    const double y = model.Options.UseGLSum ? SumForm(x, E0, Area, FWHM, GL, TS, TL)
-                                            : ProductForm(model, x, E0, Area, FWHM, GL);
-    return static_cast<float>(y);
+    return LineShape(model, E0, Area, FWHM, GL, 0, 1, TS, TL)(x);
 }
 
 float PeakFunction(const Model& model, float x, float E0, float Area, float FWHM, std::int16_t GL,
                    float Splitting, std::int16_t PeakType, float TS, float TL) {
-    switch (PeakType) {
-        case 1: return PeakFunctionS(model, x, E0, Area, FWHM, GL, TS, TL);
-        case 2:
-        case 3:
-        case 4: return Doublet(model, x, E0, Area, FWHM, GL, Splitting, LineShares(PeakType), TS, TL);
-        default: return 0;
-    }
+    return LineShape(model, E0, Area, FWHM, GL, Splitting, PeakType, TS, TL)(x);
 }
 
 float GLSumAreaFactor(std::int16_t GL, float TS, float TL) {

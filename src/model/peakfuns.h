@@ -17,6 +17,33 @@ float PeakFunction(const Model& model, float x, float E0, float Area, float FWHM
 float PeakFunctionS(const Model& model, float x, float E0, float Area, float FWHM, std::int16_t GL,
                     float TS, float TL);
 
+// A peak's line shape with all that does not depend on the energy worked out once, for curves
+// of many points; its value at x is exactly PeakFunction's.
+class LineShape {
+public:
+    LineShape(const Model& model, float E0, float Area, float FWHM, std::int16_t GL, float Splitting,
+              std::int16_t PeakType, float TS, float TL);
+
+    float operator()(float x) const {
+        if (count == 2) return static_cast<float>(static_cast<double>(Value(lines[0], x)) + Value(lines[1], x));
+        return count == 1 ? Value(lines[0], x) : 0.0f;
+    }
+
+private:
+    enum class Form { None, Sum, Gaussian, Lorentzian, Product };
+    struct Line {
+        Form form = Form::None;
+        double E0 = 0, width = 1, H = 0, m = 0;
+        bool tail = false;
+        double HTS = 0, TL = 1;
+    };
+    static Line MakeLine(const Model& model, float E0, float Area, float FWHM, std::int16_t GL, float TS, float TL);
+    static float Value(const Line& line, float x);
+
+    Line lines[2];
+    int count = 0;
+};
+
 // Area over (height times FWHM) of one GL-sum line, tail included.
 float GLSumAreaFactor(std::int16_t GL, float TS, float TL);
 

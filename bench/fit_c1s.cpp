@@ -1,0 +1,116 @@
+// Fits a two-column C 1s region with four peaks on a linear background, from the start values
+// of the side-by-side comparison, and prints the wall time, the evaluations and the reduced
+// chi-square. Usage: corvane_fitc1s FILE newton|search TRIALS
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "files/imports.h"
+#include "files/textinput.h"
+#include "fitting/fitregion.h"
+#include "model/background.h"
+#include "model/calintensities.h"
+#include "model/peakfuns.h"
+#include "model/xps.h"
+#include "null_display.h"
+
+using namespace corvane;
+
+namespace {
+
+struct Start {
+    float position, height;  // height in counts
+};
+
+// The same start values as the peer's fit: FWHM 1.2 eV (half width 0.6), 30 % Lorentzian.
+constexpr Start Starts[] = {{284.6f, 4500}, {286.5f, 1200}, {287.6f, 700}, {289.2f, 500}};
+
+void AddPeaks(Model& model) {
+    Region& region = model.Regions[0];
+    for (int k = 0; k < 4; ++k) {
+        Peak& peak = model.Peaks[k];
+        peak.InUse = True;
+        peak.RegionIndex = 0;
+        peak.PeakType = 1;
+        peak.Position = Starts[k].position;
+        peak.FWHM = 1.2f;
+        peak.GL = 30;
+        peak.TS = 0;
+        peak.TL = 1;
+        peak.GLFixed = 0;
+        peak.Height = Starts[k].height / region.HeightUnit;
+        peak.Area = HeightToArea(model, peak.Height, peak.FWHM, peak.GL, peak.PeakType, peak.TS, peak.TL);
+        region.PeakIndex[k] = static_cast<std::int16_t>(k);
+        AllocatePeakCurve(model, k, region.NFit);
+    }
+    region.NPeaks = 4;
+}
+
+void UseNewton(FitOptions& o, int trials) {
+    o.UseNewtonMethod = 1;
+    o.NewtonTrials = static_cast<std::int16_t>(trials);
+    o.PosNewton[0] = {True, 0.01f};
+    o.AreaNewton[0] = {True, 0.01f};
+    o.FWHMNewton[0] = {True, 0.01f};
+}
+
+void UseSearch(FitOptions& o, int trials) {
+    o.UseNewtonMethod = 0;
+    o.SearchTrials = static_cast<std::int16_t>(trials);
+    o.Tolerance = 1e-5f;
+    o.PosSearch[0] = {True, 0.2f, 0.05f};
+    o.PosSearch[1] = {True, 0.04f, 0.01f};
+    o.AreaSearch[0] = {True, 4, 1};
+    o.AreaSearch[1] = {True, 0.8f, 0.2f};
+    o.FWHMSearch[0] = {True, 0.2f, 0.05f};
+    o.FWHMSearch[1] = {True, 0.04f, 0.01f};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s FILE newton|search TRIALS\n", argv[0]);
+        return 2;
+    }
+    const auto text = ReadWholeFile(argv[1]);
+    if (!text) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    NullDisplay display;
+    Model model(display);
+    InitialiseModel(model);
+    model.Options.UseGLSum = True;
+    ImportAsciiText(model, *text);
+    Region& region = model.Regions[0];
+    region.BGLow = region.XMin;
+    region.BGHigh = region.XMax;
+    region.BGType = 1;
+    region.AveragePoints = 9;
+    if (!RecalculateRegion(model)) return 1;
+    region.HasBackground = True;
+    AddPeaks(model);
+    CalRegionIntensities(model);
+    const std::string method = argv[2];
+    const int trials = std::atoi(argv[3]);
+    if (method == "newton") {
+        UseNewton(model.Options, trials);
+    } else {
+        UseSearch(model.Options, trials);
+    }
+    model.EvaluatedPoints = 0;
+    FitRegion(model);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double curves = static_cast<double>(model.EvaluatedPoints) / region.NFit;
+    std::printf("corvane %-6s  wall %.4f s  evaluations %.0f (full 4-peak models %.0f)  reduced chi-square %.4f\n",
+                method.c_str(), seconds, curves, curves / 4, region.Chi2);
+    for (int k = 0; k < 4; ++k) {
+        const Peak& p = model.Peaks[k];
+        const float height = AreaToHeight(model, p.Area, p.FWHM, p.GL, p.PeakType, p.TS, p.TL) * region.HeightUnit;
+        std::printf("  peak %d: %.3f eV, FWHM %.3f, height %.0f, %d %%L\n", k, p.Position, p.FWHM, height, p.GL);
+    }
+    return 0;
+}
