@@ -78,17 +78,24 @@ void AddRatio(std::string label, std::string numerator, std::string denominator,
 
 void RegisterPairedRatio(std::string label, std::string name, std::function<void()> numerator,
                          std::function<void()> denominator, double target) {
+    RegisterPairedRatioPerItem(
+        std::move(label), std::move(name), [numerator] { return numerator(), 1.0; },
+        [denominator] { return denominator(), 1.0; }, target);
+}
+
+void RegisterPairedRatioPerItem(std::string label, std::string name, std::function<double()> numerator,
+                                std::function<double()> denominator, double target) {
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
         using Clock = std::chrono::steady_clock;
         std::vector<double> ratios;
         for (auto _ : state) {
             const auto t0 = Clock::now();
-            numerator();
+            const double a = numerator();
             const auto t1 = Clock::now();
-            denominator();
+            const double b = denominator();
             const auto t2 = Clock::now();
-            ratios.push_back(std::chrono::duration<double>(t1 - t0).count() /
-                             std::chrono::duration<double>(t2 - t1).count());
+            ratios.push_back(std::chrono::duration<double>(t1 - t0).count() / a /
+                             (std::chrono::duration<double>(t2 - t1).count() / b));
         }
         std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
         state.counters["ratio"] = ratios[ratios.size() / 2];

@@ -15,3 +15,6 @@ void AddRatio(std::string label, std::string numerator, std::string denominator,
 // benchmarks, because both sides see the same slow and fast moments.
 void RegisterPairedRatio(std::string label, std::string name, std::function<void()> numerator,
                          std::function<void()> denominator, double target);
+// The same with the time per item: each side returns how many items it processed.
+void RegisterPairedRatioPerItem(std::string label, std::string name, std::function<double()> numerator,
+                                std::function<double()> denominator, double target);
