@@ -58,7 +58,7 @@ void NewtonStep(Model& model, TieParam param, int p, float d, Flag& Improved) {
     const float F0 = ReferenceScore(model, *path, p);
     // No step to take: a zero or unusable delta, a start that cannot be scored, or a width whose
     // trials would reach 0.
-    const bool widthTooNarrow = param == TieParam::FWHM && !(P0 - 6.0 * d > 0);
+    const bool widthTooNarrow = param == TieParam::FWHM && !(P0 - 6.0 * std::fabs(d) > 0);
     if (!(d != 0) || !std::isfinite(d) || !std::isfinite(F0) || widthTooNarrow) return finish(false);
 
     std::array<double, 13> at{};  // at[6 + k]: the score of P0 + k d
