@@ -77,7 +77,8 @@ void FitRegion(Model& model) {
     Display& ui = model.display();
     if (!UsesNewton(model)) {
         float old = model.SumChi2;
-        for (int t = 1; t <= model.Options.SearchTrials; ++t) {
+        const int trials = model.Options.SearchTrials;  // the options dialog may change it meanwhile
+        for (int t = 1; t <= trials; ++t) {
             for (int p : ListedPeaks(region)) {
                 if (!SearchPeakParameters(model, p)) break;
                 if (BelowTolerance(old, model.SumChi2, model.Options.Tolerance)) {
@@ -94,7 +95,8 @@ void FitRegion(Model& model) {
         RedrawRegion(model);
         return;
     }
-    for (int t = 1; t <= model.Options.NewtonTrials; ++t) {
+    const int trials = model.Options.NewtonTrials;  // likewise
+    for (int t = 1; t <= trials; ++t) {
         for (int p : ListedPeaks(region)) {
             if (!NewtonPeakParameters(model, p)) break;
         }

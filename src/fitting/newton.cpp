@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "fitting/paths.h"
 #include "model/calintensities.h"
@@ -83,8 +84,13 @@ void NewtonStep(Model& model, TieParam param, int p, float d, Flag& Improved) {
         restore();
         return finish(false);
     }
-    const float Fnew = *path == Path::AllRegions ? (SettleValue(model, *path, param, p), model.SumChi2)
-                                                 : ScoreTrial(model, *path, param, p);
+    float Fnew;
+    if (*path == Path::AllRegions) {
+        SettleValue(model, *path, param, p);
+        Fnew = model.EvaluationComplete ? model.SumChi2 : std::numeric_limits<float>::quiet_NaN();
+    } else {
+        Fnew = ScoreTrial(model, *path, param, p);
+    }
     // An equal score counts as better; one that cannot be computed never does.
     if (!(Fnew <= F0)) {
         restore();

@@ -1,5 +1,7 @@
 #include "fitting/paths.h"
 
+#include <limits>
+
 #include "model/calintensities.h"
 #include "model/xps.h"
 
@@ -29,17 +31,16 @@ float& ParameterOf(Peak& peak, TieParam param) {
 }
 
 float ScoreTrial(Model& model, Path path, TieParam param, int p) {
-    switch (path) {
-        case Path::Fast: return CalPeakChiSquare(model, p);
-        case Path::Region:
-            Propagate(model, param, p);
-            CalRegionIntensities(model);
-            return model.Regions[model.CurRegion].Chi2;
-        case Path::AllRegions: break;
-    }
+    if (path == Path::Fast) return CalPeakChiSquare(model, p);
     Propagate(model, param, p);
-    CalAllRegions(model);
-    return model.SumChi2;
+    if (path == Path::Region) {
+        CalRegionIntensities(model);
+    } else {
+        CalAllRegions(model);
+    }
+    // Curves left over from before the trial would make a score that is no score of it.
+    if (!model.EvaluationComplete) return std::numeric_limits<float>::quiet_NaN();
+    return path == Path::Region ? model.Regions[model.CurRegion].Chi2 : model.SumChi2;
 }
 
 void SettleValue(Model& model, Path path, TieParam param, int p) {

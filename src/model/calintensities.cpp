@@ -44,7 +44,9 @@ void ComputeCurve(Model& model, const Region& region, int p, int n) {
     Peak& peak = model.Peaks[p];
     const LineShape shape = ShapeOf(model, peak, region);
     const int m = std::min(n, LastIndex(peak.Curve));
-    for (int i = 1; i <= m; ++i) Store(peak.Curve[i], CurvePoint(shape, region, i));
+    bool stored = true;
+    for (int i = 1; i <= m; ++i) stored &= Store(peak.Curve[i], CurvePoint(shape, region, i));
+    if (!stored) model.EvaluationComplete = false;
     model.EvaluatedPoints += static_cast<std::uint64_t>(std::max(m, 0));
 }
 
@@ -52,19 +54,21 @@ void ComputeCurve(Model& model, const Region& region, int p, int n) {
 // chi-square sum of the residual.
 float BuildEnvelope(Model& model, Region& region, const PeakList& peaks, int n, int excluded) {
     float sum = 0;
+    bool stored = true;
     for (int i = 1; i <= n; ++i) {
         float& envelope = region.Envelope[i];
-        Store(envelope, region.BGCurve[i]);
+        stored &= Store(envelope, region.BGCurve[i]);
         for (int k = 0; k < peaks.count; ++k) {
             const int q = peaks.slot[k];
             const FloatArray& curve = model.Peaks[q].Curve;
             if (q == excluded || i > LastIndex(curve)) continue;
-            Store(envelope, static_cast<double>(curve[i]) + envelope - region.BGCurve[i]);
+            stored &= Store(envelope, static_cast<double>(curve[i]) + envelope - region.BGCurve[i]);
         }
         float& residual = region.Residual[i];
-        Store(residual, static_cast<double>(region.FitY[i]) - envelope);
-        Store(sum, static_cast<double>(residual) * residual / Weight(region.FitY[i]) + sum);
+        stored &= Store(residual, static_cast<double>(region.FitY[i]) - envelope);
+        stored &= Store(sum, static_cast<double>(residual) * residual / Weight(region.FitY[i]) + sum);
     }
+    if (!stored) model.EvaluationComplete = false;
     return sum;
 }
 
@@ -86,6 +90,7 @@ void AddToTotal(Model& model, double value) { Store(model.SumChi2, model.SumChi2
 
 // Every region with a background, the total rebuilt as their sum.
 void EvaluateAllRegions(Model& model, bool showEach) {
+    model.EvaluationComplete = true;
     model.SumChi2 = 0;
     for (int r = 0; r < RegionCount; ++r) {
         Region& region = model.Regions[r];
@@ -99,6 +104,7 @@ void EvaluateAllRegions(Model& model, bool showEach) {
 }  // namespace
 
 void CalRegionFit(Model& model) {
+    model.EvaluationComplete = true;
     const int r = model.CurRegion;
     if (!ValidRegion(r)) return;
     Region& region = model.Regions[r];
@@ -107,6 +113,7 @@ void CalRegionFit(Model& model) {
 }
 
 void CalRegionIntensities(Model& model) {
+    model.EvaluationComplete = true;
     const int r = model.CurRegion;
     if (!ValidRegion(r)) return;
     Region& region = model.Regions[r];
@@ -122,6 +129,7 @@ void CalRegionIntensities(Model& model) {
 }
 
 void CalOthersEnvelope(Model& model, int p) {
+    model.EvaluationComplete = true;
     const int r = model.CurRegion;
     if (!RegionConsistent(model, r)) return;
     Region& region = model.Regions[r];
@@ -132,6 +140,7 @@ void CalOthersEnvelope(Model& model, int p) {
 }
 
 void CalPeakEnvelope(Model& model, int p) {
+    model.EvaluationComplete = true;
     const int r = model.CurRegion;
     if (!RegionConsistent(model, r) || !ValidSlot(p)) return;
     Region& region = model.Regions[r];
@@ -174,6 +183,7 @@ void CalAllRegionsShow(Model& model) {
 }
 
 void CalAllFittedRegions(Model& model) {
+    model.EvaluationComplete = true;
     const std::int16_t current = model.CurRegion;
     auto fitted = [&](const Region& region) { return region.HasBackground && region.NPeaks >= 1; };
     for (int r = 0; r < RegionCount; ++r) {

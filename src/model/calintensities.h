@@ -6,6 +6,9 @@
 
 namespace corvane {
 
+// Each evaluation below sets model.EvaluationComplete: false when a value beyond a float was
+// left unstored (the field keeps its old value).
+
 // The current region, writing its chi-square box in the plain form; the total is left alone.
 void CalRegionFit(Model& model);
 // The current region, correcting the total by the change of its chi-square; writes its box and

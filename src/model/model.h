@@ -128,6 +128,10 @@ struct Model {
     // buttons refuse.
     bool ShirleySearchRunning = false;
 
+    // Whether the last evaluation stored every value; one beyond a float is not stored, and the
+    // fits must not take a score made with what it left behind for a true one.
+    bool EvaluationComplete = true;
+
     // Line-shape points computed into curves so far: the measure of a fit's work.
     std::uint64_t EvaluatedPoints = 0;
 

@@ -6,6 +6,7 @@
 
 #include "model/xps.h"
 #include "scripted_dialogs.h"
+#include "synthetic_region.h"
 #include "shell/app.h"
 #include "shell/bgform.h"
 #include "shell/specform.h"
@@ -17,20 +18,8 @@ namespace {
 
 // Region 1: 61 points from 295 eV to 280 eV, a peak at 285 eV on a step.
 void PutRegion(Model& model) {
-    const int n = 61;
-    AllocateRegionArrays(model, 0, n);
-    Region& g = model.Regions[0];
-    g.HasData = True;
-    g.NPoints = n;
-    g.XMax = 295;
-    g.XMin = 280;
-    g.YMax = 5000;
-    g.YMin = 0;
-    for (int i = 1; i <= n; ++i) {
-        const double x = 295 - 0.25 * (i - 1);
-        g.X[i] = static_cast<float>(x);
-        g.Y[i] = static_cast<float>(1000 + 3000 * std::exp(-std::pow((x - 285) / 0.8, 2)) + (x > 285 ? 500 : 0));
-    }
+    PutSpectrum(model, 0, 61, 295, 0.25,
+                [](double x) { return 1000 + 3000 * std::exp(-std::pow((x - 285) / 0.8, 2)) + (x > 285 ? 500 : 0); });
 }
 
 QLineEdit* Box(BGForm& form, const char* name) { return form.findChild<QLineEdit*>(name); }

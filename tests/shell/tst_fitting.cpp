@@ -7,6 +7,7 @@
 #include "model/peakfuns.h"
 #include "model/xps.h"
 #include "shell/app.h"
+#include "synthetic_region.h"
 #include "shell/fittingform.h"
 #include "shell/specform.h"
 #include "shell/xpsform.h"
@@ -17,20 +18,9 @@ namespace {
 
 // A Gaussian at 285 eV on a flat base, with one peak started 0.4 eV off.
 void PutFittedRegion(Model& model) {
-    const int n = 121;
-    AllocateRegionArrays(model, 0, n);
-    Region& g = model.Regions[0];
-    g.HasData = True;
-    g.NPoints = n;
-    g.XMax = 291;
-    g.XMin = 279;
-    g.YMin = 100;
-    g.YMax = 1100;
-    for (int i = 1; i <= n; ++i) {
-        const double x = 291 - 0.1 * (i - 1);
-        g.X[i] = static_cast<float>(x);
-        g.Y[i] = static_cast<float>(100 + 1000 * std::exp(-std::log(2.0) * std::pow(2 * (x - 285) / 1.2, 2)));
-    }
+    Region& g = PutSpectrum(model, 0, 121, 291, 0.1, [](double x) {
+        return 100 + 1000 * std::exp(-std::log(2.0) * std::pow(2 * (x - 285) / 1.2, 2));
+    });
     g.BGLow = 279;
     g.BGHigh = 291;
     g.BGType = 1;

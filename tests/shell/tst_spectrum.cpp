@@ -10,6 +10,7 @@
 #include "shell/plotcanvas.h"
 #include "shell/specform.h"
 #include "shell/xpsform.h"
+#include "synthetic_region.h"
 
 using namespace corvane;
 
@@ -17,21 +18,9 @@ namespace {
 
 // A C 1s-like region in slot r: 200 points from 295 eV to 280 eV, one peak on a sloping base.
 void PutRegion(Model& model, int r) {
-    const int n = 200;
-    AllocateRegionArrays(model, r, n);
-    Region& g = model.Regions[r];
-    g.HasData = True;
-    g.NPoints = n;
-    g.Caption = "C 1s                ";
-    g.XMax = 295;
-    g.XMin = 280;
-    g.YMin = 1e30f;
-    for (int i = 1; i <= n; ++i) {
-        g.X[i] = static_cast<float>(295 - 15.0 * (i - 1) / (n - 1));
-        g.Y[i] = static_cast<float>(300 + 20 * (g.X[i] - 280) + 5000 * std::exp(-std::pow((g.X[i] - 284.8) / 0.7, 2)));
-        g.YMax = std::max(g.YMax, g.Y[i]);
-        g.YMin = std::min(g.YMin, g.Y[i]);
-    }
+    PutSpectrum(model, r, 200, 295, 15.0 / 199, [](double x) {
+        return 300 + 20 * (x - 280) + 5000 * std::exp(-std::pow((x - 284.8) / 0.7, 2));
+    }).Caption = "C 1s                ";
 }
 
 int CountPixels(const QImage& image, QRgb colour) {
