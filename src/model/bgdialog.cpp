@@ -92,15 +92,18 @@ struct Settings {
     }
 };
 
-class KeepAreasScope {
+// A flag set for a scope and reset on every path out of it.
+template <typename T>
+class ScopedSet {
 public:
-    explicit KeepAreasScope(Model& model) : model(model) { model.KeepAreas = True; }
-    ~KeepAreasScope() { model.KeepAreas = False; }
-    KeepAreasScope(const KeepAreasScope&) = delete;
-    KeepAreasScope& operator=(const KeepAreasScope&) = delete;
+    ScopedSet(T& target, T during, T after) : target(target), after(after) { target = during; }
+    ~ScopedSet() { target = after; }
+    ScopedSet(const ScopedSet&) = delete;
+    ScopedSet& operator=(const ScopedSet&) = delete;
 
 private:
-    Model& model;
+    T& target;
+    T after;
 };
 
 // Applies the dialog; KeepAreas is on throughout, the redraw included.
@@ -130,7 +133,7 @@ bool Apply(Model& model, Region& g) {
     }
     g.BGLow = F(limits->low);
     g.BGHigh = F(limits->high);
-    KeepAreasScope keep(model);
+    const ScopedSet<Flag> keep(model.KeepAreas, True, False);
     if (!RecalculateRegion(model)) {
         before.restore(g);
         return Refuse(ui);
@@ -164,17 +167,6 @@ struct SearchedRegion {
     bool operator==(const SearchedRegion&) const = default;
 };
 
-class SearchRunning {
-public:
-    explicit SearchRunning(Model& model) : model(model) { model.ShirleySearchRunning = true; }
-    ~SearchRunning() { model.ShirleySearchRunning = false; }
-    SearchRunning(const SearchRunning&) = delete;
-    SearchRunning& operator=(const SearchRunning&) = delete;
-
-private:
-    Model& model;
-};
-
 }  // namespace
 
 bool ShirleyAboveData(const Region& g) {
@@ -205,7 +197,7 @@ void OptimiseShirleySlope(Model& model) {
     if (!g || g->BGType != 0 || !ShirleyAboveData(*g)) return;
     Display& ui = model.display();
     const SearchedRegion searched = SearchedRegion::Of(model);
-    const SearchRunning running(model);
+    const ScopedSet<bool> running(model.ShirleySearchRunning, true, false);
     // One trial: the slope into its box, the background, the plot, a yield, the test. None
     // when the region changed meanwhile.
     struct Trial {
