@@ -22,7 +22,7 @@ App::App(std::unique_ptr<Dialogs> dialogs)
 App::~App() {
     delete bg.data();
     delete fitting.data();
-    delete spec.data();
+    delete specWindow.data();
     delete xps.data();
 }
 
@@ -49,20 +49,20 @@ XPSForm& App::xpsForm() {
 }
 
 SpecForm& App::specForm() {
-    if (!spec) {
-        spec = new SpecForm;
-        QObject::connect(spec, &SpecForm::command, spec, [this](const QString& name) { specCommand(name); });
+    if (!specWindow) {
+        specWindow = new SpecForm;
+        QObject::connect(specWindow, &SpecForm::command, specWindow, [this](const QString& name) { specCommand(name); });
         // A new size needs a new backing image: the plot is drawn again, without a yield.
-        spec->canvas().setReplot([this] {
+        specWindow->canvas().setReplot([this] {
             if (!corvane::ValidRegion(data.CurRegion)) return;
             const corvane::Region& region = data.Regions[data.CurRegion];
             if (!region.HasData) return;
-            PlotCanvas& canvas = spec->canvas();
+            PlotCanvas& canvas = specWindow->canvas();
             corvane::PlotSpectrum(data, canvas.surface());
             if (region.HasBackground) corvane::PlotFit(data, canvas.surface());
         });
     }
-    return *spec;
+    return *specWindow;
 }
 
 FittingForm& App::fittingForm() {

@@ -51,7 +51,7 @@ private:
     QtDisplay display;
     corvane::Model data;
     QPointer<XPSForm> xps;
-    QPointer<SpecForm> spec;
+    QPointer<SpecForm> specWindow;
     QPointer<FittingForm> fitting;
     QPointer<BGForm> bg;
 };
