@@ -17,8 +17,8 @@ namespace {
 
 const QString TestData = QStringLiteral(CORVANE_TESTDATA);
 
-QAction* Item(SpecForm& spec, const char* name) {
-    QAction* action = spec.findChild<QAction*>(name);
+QAction* Item(SpecForm& window, const char* name) {
+    QAction* action = window.findChild<QAction*>(name);
     if (!action) qFatal("no menu item %s", name);
     return action;
 }
