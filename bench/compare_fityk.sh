@@ -5,19 +5,19 @@
 set -e
 cd "$(dirname "$0")/.."
 points=${1:-300}
-shared=../shared/bench
+inputs=bench/data
 data=$(mktemp /tmp/c1s.XXXXXX)
 trap 'rm -f "$data"' EXIT
 if ! command -v cfityk >/dev/null 2>&1; then
     SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
     $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends fityk >/dev/null
 fi
-python3 "$shared/make_c1s.py" "$points" "$data"
+python3 "$inputs/make_c1s.py" "$points" "$data"
 for method in newton search; do
     ./build/bench/corvane_fitc1s "$data" "$method" 20 | head -1
 done
 start=$(date +%s.%N)
-out=$(cfityk -n -q -c "@0 < $data" "$shared/fityk_c1s.fit" </dev/null 2>&1)
+out=$(cfityk -n -q -c "@0 < $data" "$inputs/fityk_c1s.fit" </dev/null 2>&1)
 end=$(date +%s.%N)
 evaluations=$(printf '%s\n' "$out" | sed -n 's/.*: \([0-9]*\) evaluations.*/\1/p')
 wssr=$(printf '%s\n' "$out" | sed -n 's/^WSSR: \([0-9.e+-]*\).*/\1/p')

@@ -1,5 +1,6 @@
 // Runs fuzzing inputs through a target without the fuzzer: every file named, or found in a
-// folder named, on the command line. CI replays the seeds and the kept findings this way.
+// folder named, on the command line. CI replays the seeds and the kept findings this way; a
+// named file or folder that is missing, or a folder without a file, fails the run.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -21,19 +22,26 @@ void Run(const std::filesystem::path& file) {
 
 int main(int argc, char** argv) {
     int inputs = 0;
+    bool missing = false;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path path(argv[i]);
+        int found = 0;
         if (std::filesystem::is_directory(path)) {
             for (const auto& entry : std::filesystem::directory_iterator(path)) {
                 if (!entry.is_regular_file()) continue;
                 Run(entry.path());
-                ++inputs;
+                ++found;
             }
         } else if (std::filesystem::is_regular_file(path)) {
             Run(path);
-            ++inputs;
+            ++found;
         }
+        if (found == 0) {
+            std::fprintf(stderr, "no input at %s\n", argv[i]);
+            missing = true;
+        }
+        inputs += found;
     }
     std::printf("%d inputs replayed\n", inputs);
-    return 0;
+    return missing ? 1 : 0;
 }

@@ -78,7 +78,7 @@ void ExpectRegions(const Model& model, int first, const std::vector<Expected>& b
 class RealFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(TestData)) GTEST_SKIP() << "no test data at " << TestData;
+        ASSERT_TRUE(std::filesystem::is_directory(TestData)) << "no test data at " << TestData;
     }
     ModelFixture f;
     Model& model = f.model;

@@ -56,7 +56,8 @@ void ExpectSound(Import import, std::string_view bytes) {
 class Damaged : public ::testing::TestWithParam<Fixture> {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(TestData)) GTEST_SKIP() << "no test data at " << TestData;
+        const std::string file = TestData + "/" + GetParam().path;
+        ASSERT_TRUE(std::filesystem::is_regular_file(file)) << "no test data at " << file;
     }
 };
 

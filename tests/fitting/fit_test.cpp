@@ -388,7 +388,7 @@ class FittingRealSpectrum : public FitTest {
 protected:
     void SetUp() override {
         const std::string file = std::string(CORVANE_TESTDATA) + "/vamas/surfacespectra_peg_be_4blocks.vms";
-        if (!std::filesystem::exists(file)) GTEST_SKIP() << "no test data at " << file;
+        ASSERT_TRUE(std::filesystem::is_regular_file(file)) << "no test data at " << file;
         model.FileName = file;
         ImportVAMASFile(model);
         ASSERT_TRUE(display.messages.empty());

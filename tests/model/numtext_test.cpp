@@ -358,7 +358,7 @@ TEST(NumText, IgnoresACommaDecimalLocale) {
         if ((comma = std::setlocale(LC_ALL, name))) break;
     if (!comma || std::strcmp(std::localeconv()->decimal_point, ",") != 0) {
         std::setlocale(LC_ALL, saved.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+        FAIL() << "no locale with a decimal comma installed (scripts/install-deps.sh makes de_DE.UTF-8)";
     }
 
     EXPECT_EQ(PlainText(1234.5), "1234.5");

@@ -29,7 +29,7 @@ class TstImports : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        if (!QFileInfo::exists(TestData)) QSKIP("no shared test data");
+        QVERIFY2(QFileInfo(TestData).isDir(), qPrintable("no test data at " + TestData));
     }
     void dataMenuHoldsTheImports();
     void importVamasFillsAndDrawsTheRegions();
