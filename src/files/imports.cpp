@@ -51,20 +51,20 @@ void ShowDescription(Model& model, const std::string& text) {
 // first if it holds data; a block that could not be read leaves its slot empty. The starting
 // slot is current again at the end, also after a failure, and the windows show the model.
 void FillSlots(Model& model, const SpectrumFile& file, const std::function<void(const SpectrumBlock&)>& before) {
-    const std::int16_t start = model.CurRegion;
     Display& ui = model.display();
     if (file.failure == SpectrumFile::Failure::BeforeBlocks) {
         ui.message(ErrorReading);
     } else {
+        CurrentRegionScope current(model);
         const std::size_t slots = file.blocks.size() + (file.failure == SpectrumFile::Failure::InBlock ? 1 : 0);
         for (std::size_t i = 0; i < slots; ++i) {
             if (i > 0) {
-                const auto next = static_cast<std::int16_t>((model.CurRegion + 1) % RegionCount);
-                if (next == start) {
+                const int next = (model.CurRegion + 1) % RegionCount;
+                if (next == current.start()) {
                     ui.message("Too many regions");
                     break;
                 }
-                model.CurRegion = next;
+                current.select(next);
             }
             EmptyIfHoldingData(model);
             if (i == file.blocks.size()) {
@@ -77,7 +77,6 @@ void FillSlots(Model& model, const SpectrumFile& file, const std::function<void(
             StoreBlock(model, block);
         }
     }
-    model.CurRegion = start;
     RedrawRegion(model);
     RefreshMainWindow(model);
 }

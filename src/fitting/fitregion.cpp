@@ -9,7 +9,6 @@
 #include "model/floatstore.h"
 #include "model/peaklist.h"
 #include "model/redraw.h"
-#include "model/xps.h"
 
 namespace corvane {
 
@@ -108,21 +107,22 @@ void FitRegion(Model& model) {
 }
 
 void FitAllRegions(Model& model) {
-    const std::int16_t saved = model.CurRegion;
-    const int trials = UsesNewton(model) ? model.Options.NewtonTrials : model.Options.SearchTrials;
-    for (int t = 1; t <= trials && !Stopped(model); ++t) {
-        for (int r = 0; r < RegionCount && !Stopped(model); ++r) {
-            const Region& region = model.Regions[r];
-            if (!region.HasData || !region.HasBackground) continue;
-            model.CurRegion = static_cast<std::int16_t>(r);
-            for (int p : ListedPeaks(region)) {
-                if (!PeakParameters(model, p)) break;
+    {
+        CurrentRegionScope current(model);
+        const int trials = UsesNewton(model) ? model.Options.NewtonTrials : model.Options.SearchTrials;
+        for (int t = 1; t <= trials && !Stopped(model); ++t) {
+            for (int r = 0; r < RegionCount && !Stopped(model); ++r) {
+                const Region& region = model.Regions[r];
+                if (!region.HasData || !region.HasBackground) continue;
+                current.select(r);
+                for (int p : ListedPeaks(region)) {
+                    if (!PeakParameters(model, p)) break;
+                }
+                RedrawRegion(model);
+                model.display().yield();
             }
-            RedrawRegion(model);
-            model.display().yield();
         }
     }
-    model.CurRegion = saved;
     RedrawRegion(model);
 }
 

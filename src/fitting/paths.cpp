@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "model/calintensities.h"
-#include "model/xps.h"
 
 namespace corvane {
 

@@ -3,7 +3,6 @@
 #include "model/display.h"
 #include "model/floatstore.h"
 #include "model/peakfuns.h"
-#include "model/xps.h"
 
 namespace corvane {
 
@@ -26,16 +25,15 @@ void BeginFitting(Model& model) {
 }
 
 void RederiveHeights(Model& model) {
-    const std::int16_t current = model.CurRegion;
+    CurrentRegionScope current(model);
     for (Peak& peak : model.Peaks) {
         const int r = peak.RegionIndex;
         if (!peak.InUse || !ValidRegion(r)) continue;
         const Region& region = model.Regions[r];
         if (!region.HasBackground || !(region.HeightUnit > 0)) continue;
-        model.CurRegion = static_cast<std::int16_t>(r);  // the conversions use the current region's unit
+        current.select(r);  // the conversions use the current region's unit
         Store(peak.Height, AreaToHeight(model, peak.Area, peak.FWHM, peak.GL, peak.PeakType, peak.TS, peak.TL));
     }
-    model.CurRegion = current;
 }
 
 void EndFitting(Model& model) {

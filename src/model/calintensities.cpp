@@ -10,7 +10,6 @@
 #include "model/numtext.h"
 #include "model/peakfuns.h"
 #include "model/peaklist.h"
-#include "model/xps.h"
 
 namespace corvane {
 
@@ -184,11 +183,11 @@ void CalAllRegionsShow(Model& model) {
 
 void CalAllFittedRegions(Model& model) {
     model.EvaluationComplete = true;
-    const std::int16_t current = model.CurRegion;
+    CurrentRegionScope current(model);
     auto fitted = [&](const Region& region) { return region.HasBackground && region.NPeaks >= 1; };
     for (int r = 0; r < RegionCount; ++r) {
         if (!fitted(model.Regions[r])) continue;
-        model.CurRegion = static_cast<std::int16_t>(r);
+        current.select(r);
         CalRegionIntensities(model);
     }
     model.SumChi2 = 0;
@@ -196,7 +195,6 @@ void CalAllFittedRegions(Model& model) {
         if (fitted(region)) AddToTotal(model, region.Chi2);
     }
     model.display().setSumCS(numtext::BlankText(model.SumChi2));
-    model.CurRegion = current;
 }
 
 }  // namespace corvane

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "model/xps.h"
 
 namespace corvane {
 

@@ -4,7 +4,6 @@
 
 #include "model/display.h"
 #include "model/numtext.h"
-#include "model/xps.h"
 
 namespace corvane {
 

@@ -76,6 +76,10 @@ struct PeakConstraint {
     ParamConstraint Position, Area, FWHM, GL;
 };
 
+// Whether slot or region numbers taken from the model may index its tables.
+inline bool ValidSlot(int p) { return p >= 0 && p < PeakSlotCount; }
+inline bool ValidRegion(int r) { return r >= 0 && r < RegionCount; }
+
 struct SearchLevel {
     Flag Use = False;
     float Range = 0, Step = 0;
@@ -146,6 +150,24 @@ struct Model {
 
 private:
     Display* ui;
+};
+
+// The current region switched for a while: the region that was current when the scope began is
+// current again when it ends, on every path out of it.
+class CurrentRegionScope {
+public:
+    explicit CurrentRegionScope(Model& model) : model(model), saved(model.CurRegion) {}
+    ~CurrentRegionScope() { model.CurRegion = saved; }
+    CurrentRegionScope(const CurrentRegionScope&) = delete;
+    CurrentRegionScope& operator=(const CurrentRegionScope&) = delete;
+
+    void select(int r) { model.CurRegion = static_cast<std::int16_t>(r); }
+    // The region current when the scope began.
+    int start() const { return saved; }
+
+private:
+    Model& model;
+    std::int16_t saved;
 };
 
 }  // namespace corvane

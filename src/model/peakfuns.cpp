@@ -5,7 +5,6 @@
 
 #include "model/display.h"
 #include "model/numtext.h"
-#include "model/xps.h"
 
 namespace corvane {
 

@@ -7,7 +7,6 @@
 #include "model/floatstore.h"
 #include "model/numtext.h"
 #include "model/redraw.h"
-#include "model/xps.h"
 
 namespace corvane {
 

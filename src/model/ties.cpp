@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "model/numtext.h"
-#include "model/xps.h"
 
 namespace corvane {
 

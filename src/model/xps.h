@@ -18,8 +18,4 @@ void AllocateRegionArrays(Model& model, int r, int n);
 // The core's part of start-up: the GL tables, the reset, the marks and switches.
 void InitialiseModel(Model& model);
 
-// Whether slot or region numbers taken from the model may index its tables.
-inline bool ValidSlot(int p) { return p >= 0 && p < PeakSlotCount; }
-inline bool ValidRegion(int r) { return r >= 0 && r < RegionCount; }
-
 }  // namespace corvane

@@ -102,10 +102,9 @@ protected:
         k.TS = k.TL = 0;
         k.PositionFixed = k.AreaFixed = k.FWHMFixed = k.GLFixed = 0;
         AllocatePeakCurve(model, p, g.NFit);
-        const std::int16_t current = model.CurRegion;
-        model.CurRegion = static_cast<std::int16_t>(r);
+        CurrentRegionScope current(model);
+        current.select(r);
         k.Height = AreaToHeight(model, k.Area, k.FWHM, k.GL, 1, 0, 0);
-        model.CurRegion = current;
         return k;
     }
 

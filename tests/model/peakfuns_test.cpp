@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "model/xps.h"
 #include "recording_display.h"
 
 using namespace corvane;

@@ -44,10 +44,9 @@ protected:
             peak.FWHM = 1;
             AllocatePeakCurve(model, p, 3);
         }
-        const std::int16_t current = model.CurRegion;
-        model.CurRegion = static_cast<std::int16_t>(r);
+        CurrentRegionScope current(model);
+        current.select(r);
         CalRegionIntensities(model);
-        model.CurRegion = current;
         return region;
     }
 

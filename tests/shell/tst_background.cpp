@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "model/xps.h"
 #include "scripted_dialogs.h"
 #include "synthetic_region.h"
 #include "shell/app.h"

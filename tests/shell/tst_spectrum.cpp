@@ -4,7 +4,6 @@
 
 #include "model/busy.h"
 #include "model/redraw.h"
-#include "model/xps.h"
 #include "shell/app.h"
 #include "shell/fittingform.h"
 #include "shell/plotcanvas.h"
