@@ -36,9 +36,9 @@ struct FitFixture {
     // One fit from the start; the line-shape points it evaluated.
     double fit() {
         model = start;
-        model.EvaluatedPoints = 0;
+        model.Run.EvaluatedPoints = 0;
         FitRegion(model);
-        return static_cast<double>(model.EvaluatedPoints);
+        return static_cast<double>(model.Run.EvaluatedPoints);
     }
     // The fast score of one peak over the same region, for comparison per point.
     double scores() {

@@ -101,10 +101,10 @@ int main(int argc, char** argv) {
     } else {
         UseSearch(model.Options, trials);
     }
-    model.EvaluatedPoints = 0;
+    model.Run.EvaluatedPoints = 0;
     FitRegion(model);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double curves = static_cast<double>(model.EvaluatedPoints) / region.NFit;
+    const double curves = static_cast<double>(model.Run.EvaluatedPoints) / region.NFit;
     std::printf("corvane %-6s  wall %.4f s  evaluations %.0f (full 4-peak models %.0f)  reduced chi-square %.4f\n",
                 method.c_str(), seconds, curves, curves / 4, region.Chi2);
     for (int k = 0; k < 4; ++k) {

@@ -14,7 +14,7 @@ namespace corvane {
 
 namespace {
 
-bool Stopped(const Model& model) { return model.StopFitting != False; }
+bool Stopped(const Model& model) { return model.Run.StopFitting != False; }
 bool UsesNewton(const Model& model) { return model.Options.UseNewtonMethod != 0; }
 
 // The search method on the free parameters of one peak; false when a stop was requested.
@@ -81,7 +81,7 @@ void FitRegion(Model& model) {
             for (int p : ListedPeaks(region)) {
                 if (!SearchPeakParameters(model, p)) break;
                 if (BelowTolerance(old, model.SumChi2, model.Options.Tolerance)) {
-                    model.StopFitting = True;
+                    model.Run.StopFitting = True;
                 } else {
                     old = model.SumChi2;
                 }

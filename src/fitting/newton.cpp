@@ -87,7 +87,7 @@ void NewtonStep(Model& model, TieParam param, int p, float d, Flag& Improved) {
     float Fnew;
     if (*path == Path::AllRegions) {
         SettleValue(model, *path, param, p);
-        Fnew = model.EvaluationComplete ? model.SumChi2 : std::numeric_limits<float>::quiet_NaN();
+        Fnew = model.Run.EvaluationComplete ? model.SumChi2 : std::numeric_limits<float>::quiet_NaN();
     } else {
         Fnew = ScoreTrial(model, *path, param, p);
     }

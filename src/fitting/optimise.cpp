@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::array<float, 2> ClosingFWHMSteps = {0.05f, 0.02f};
 
-bool Stopped(const Model& model) { return model.StopFitting != False; }
+bool Stopped(const Model& model) { return model.Run.StopFitting != False; }
 
 const std::array<NewtonLevel, LevelCount>& NewtonLevels(const Model& model, TieParam param) {
     switch (param) {

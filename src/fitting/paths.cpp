@@ -38,7 +38,7 @@ float ScoreTrial(Model& model, Path path, TieParam param, int p) {
         CalAllRegions(model);
     }
     // Curves left over from before the trial would make a score that is no score of it.
-    if (!model.EvaluationComplete) return std::numeric_limits<float>::quiet_NaN();
+    if (!model.Run.EvaluationComplete) return std::numeric_limits<float>::quiet_NaN();
     return path == Path::Region ? model.Regions[model.CurRegion].Chi2 : model.SumChi2;
 }
 

@@ -129,9 +129,9 @@ void PlotSpectrum(Model& model, Surface& s) {
     s.setLineWidth(2);
     Polyline(s, g.X, g.Y, g.NPoints, Pen::Blue);
 
-    model.ReadoutY = f.y1;
-    model.ReadoutX = static_cast<float>(f.x1 - 10 * f.w);
-    s.setTextPosition(model.ReadoutX, model.ReadoutY);
+    model.Run.ReadoutY = f.y1;
+    model.Run.ReadoutX = static_cast<float>(f.x1 - 10 * f.w);
+    s.setTextPosition(model.Run.ReadoutX, model.Run.ReadoutY);
 }
 
 void PlotFit(const Model& model, Surface& s) {

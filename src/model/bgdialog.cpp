@@ -196,7 +196,7 @@ void OptimiseShirleySlope(Model& model) {
     if (!g || g->BGType != 0 || !ShirleyAboveData(*g)) return;
     Display& ui = model.display();
     const SearchedRegion searched = SearchedRegion::Of(model);
-    const ScopedSet<bool> running(model.ShirleySearchRunning, true, false);
+    const ScopedSet<bool> running(model.Run.ShirleySearchRunning, true, false);
     // One trial: the slope into its box, the background, the plot, a yield, the test. None
     // when the region changed meanwhile.
     struct Trial {
@@ -281,18 +281,18 @@ void OptimiseTougaardB1(Model& model) {
 }
 
 void BGAcceptClick(Model& model) {
-    if (model.ShirleySearchRunning) return model.display().beep();
+    if (model.Run.ShirleySearchRunning) return model.display().beep();
     ApplyBackgroundSettings(model);
 }
 
 void ShirleyOptimiseClick(Model& model) {
-    if (model.ShirleySearchRunning) return model.display().beep();
+    if (model.Run.ShirleySearchRunning) return model.display().beep();
     OptimiseShirleySlope(model);
 }
 
 void TougaardOptimiseClick(Model& model) {
     Display& ui = model.display();
-    if (model.ShirleySearchRunning) return ui.beep();
+    if (model.Run.ShirleySearchRunning) return ui.beep();
     const BusyScope busy(model);
     Region* g = DialogRegion(model);
     if (!g || ui.bgField(BGField::BG) != "Tougaard") return ui.beep();

@@ -17,7 +17,7 @@ void LockWorkingWindows(Display& ui, bool locked) {
 }  // namespace
 
 void BeginFitting(Model& model) {
-    model.StopFitting = False;
+    model.Run.StopFitting = False;
     Display& ui = model.display();
     ui.showFittingForm();
     LockWorkingWindows(ui, true);
@@ -38,7 +38,7 @@ void RederiveHeights(Model& model) {
 
 void EndFitting(Model& model) {
     RederiveHeights(model);
-    model.StopFitting = False;
+    model.Run.StopFitting = False;
     Display& ui = model.display();
     ui.hideFittingForm();
     LockWorkingWindows(ui, false);

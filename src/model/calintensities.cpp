@@ -45,8 +45,8 @@ void ComputeCurve(Model& model, const Region& region, int p, int n) {
     const int m = std::min(n, LastIndex(peak.Curve));
     bool stored = true;
     for (int i = 1; i <= m; ++i) stored &= Store(peak.Curve[i], CurvePoint(shape, region, i));
-    if (!stored) model.EvaluationComplete = false;
-    model.EvaluatedPoints += static_cast<std::uint64_t>(std::max(m, 0));
+    if (!stored) model.Run.EvaluationComplete = false;
+    model.Run.EvaluatedPoints += static_cast<std::uint64_t>(std::max(m, 0));
 }
 
 // Envelope and residual over points 1..n, leaving out slot `excluded` (-1: none); returns the
@@ -67,7 +67,7 @@ float BuildEnvelope(Model& model, Region& region, const PeakList& peaks, int n, 
         stored &= Store(residual, static_cast<double>(region.FitY[i]) - envelope);
         stored &= Store(sum, static_cast<double>(residual) * residual / Weight(region.FitY[i]) + sum);
     }
-    if (!stored) model.EvaluationComplete = false;
+    if (!stored) model.Run.EvaluationComplete = false;
     return sum;
 }
 
@@ -89,7 +89,7 @@ void AddToTotal(Model& model, double value) { Store(model.SumChi2, model.SumChi2
 
 // Every region with a background, the total rebuilt as their sum.
 void EvaluateAllRegions(Model& model, bool showEach) {
-    model.EvaluationComplete = true;
+    model.Run.EvaluationComplete = true;
     model.SumChi2 = 0;
     for (int r = 0; r < RegionCount; ++r) {
         Region& region = model.Regions[r];
@@ -103,7 +103,7 @@ void EvaluateAllRegions(Model& model, bool showEach) {
 }  // namespace
 
 void CalRegionFit(Model& model) {
-    model.EvaluationComplete = true;
+    model.Run.EvaluationComplete = true;
     const int r = model.CurRegion;
     if (!ValidRegion(r)) return;
     Region& region = model.Regions[r];
@@ -112,7 +112,7 @@ void CalRegionFit(Model& model) {
 }
 
 void CalRegionIntensities(Model& model) {
-    model.EvaluationComplete = true;
+    model.Run.EvaluationComplete = true;
     const int r = model.CurRegion;
     if (!ValidRegion(r)) return;
     Region& region = model.Regions[r];
@@ -128,7 +128,7 @@ void CalRegionIntensities(Model& model) {
 }
 
 void CalOthersEnvelope(Model& model, int p) {
-    model.EvaluationComplete = true;
+    model.Run.EvaluationComplete = true;
     const int r = model.CurRegion;
     if (!RegionConsistent(model, r)) return;
     Region& region = model.Regions[r];
@@ -139,7 +139,7 @@ void CalOthersEnvelope(Model& model, int p) {
 }
 
 void CalPeakEnvelope(Model& model, int p) {
-    model.EvaluationComplete = true;
+    model.Run.EvaluationComplete = true;
     const int r = model.CurRegion;
     if (!RegionConsistent(model, r) || !ValidSlot(p)) return;
     Region& region = model.Regions[r];
@@ -158,7 +158,7 @@ float CalPeakChiSquare(Model& model, int p) {
     const LineShape shape = ShapeOf(model, peak, region);
     bool stored = true;
     for (int i = 1; i <= n; ++i) stored &= Store(peak.Curve[i], CurvePoint(shape, region, i));
-    model.EvaluatedPoints += static_cast<std::uint64_t>(std::max(n, 0));
+    model.Run.EvaluatedPoints += static_cast<std::uint64_t>(std::max(n, 0));
     // Summed apart from the line shapes, so that the sum's chain of roundings does not hold them up.
     const float* curve = peak.Curve.data();
     const float* residual = region.Residual.data();
@@ -182,7 +182,7 @@ void CalAllRegionsShow(Model& model) {
 }
 
 void CalAllFittedRegions(Model& model) {
-    model.EvaluationComplete = true;
+    model.Run.EvaluationComplete = true;
     CurrentRegionScope current(model);
     auto fitted = [&](const Region& region) { return region.HasBackground && region.NPeaks >= 1; };
     for (int r = 0; r < RegionCount; ++r) {

@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-// Each evaluation below sets model.EvaluationComplete: false when a value beyond a float was
+// Each evaluation below sets model.Run.EvaluationComplete: false when a value beyond a float was
 // left unstored (the field keeps its old value).
 
 // The current region, writing its chi-square box in the plain form; the total is left alone.

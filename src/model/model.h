@@ -107,26 +107,12 @@ struct ChangeMark {
     Flag Done = False;
 };
 
-struct Model {
-    explicit Model(Display& display) : ui(&display) {}
-
-    Display& display() const { return *ui; }
-
-    std::array<Region, RegionCount> Regions{};
-    std::array<Peak, PeakSlotCount> Peaks{};
-    std::array<Peak, PeakSlotCount> PeakBackups{};
-    std::array<PeakConstraint, PeakSlotCount> Constraints{};
-    std::int16_t CurRegion = 0;
-    std::int16_t CurPeak = 0;
-    float SumChi2 = 0;
-    std::int16_t TotalPeaks = 0;
-    Flag KeepAreas = False;
-    std::string DataDescription;
-    Peak SavedPeak;
-    FitOptions Options;
+// What the program holds only while it runs, apart from the working state: the stop request and
+// the search that are in progress, what the evaluations did, where the cursor readout goes. No
+// file holds any of it.
+struct RunState {
+    // Set by "Stop Fitting" and by the tolerance stop; tested by the fits when they yield.
     Flag StopFitting = False;
-    std::string FileName;
-    ChangeMark BlankMark;
 
     // The Shirley slope search yields between its trials; meanwhile the background dialog's
     // buttons refuse.
@@ -142,6 +128,33 @@ struct Model {
     // Where the spectrum window writes its cursor readout, in the plot's user units.
     float ReadoutX = 0;
     double ReadoutY = 0;
+};
+
+struct Model {
+    explicit Model(Display& display) : ui(&display) {}
+
+    Display& display() const { return *ui; }
+
+    // The working state, which the data file holds.
+    std::array<Region, RegionCount> Regions{};
+    std::array<Peak, PeakSlotCount> Peaks{};
+    std::array<PeakConstraint, PeakSlotCount> Constraints{};
+    std::int16_t CurRegion = 0;
+    std::int16_t CurPeak = 0;
+    float SumChi2 = 0;
+    std::int16_t TotalPeaks = 0;
+    std::string DataDescription;
+    Peak SavedPeak;
+
+    // The peak dialog's copies, the recomputation's switch, the options (their own file), the
+    // path of the next file routine, the propagation's blank marks.
+    std::array<Peak, PeakSlotCount> PeakBackups{};
+    Flag KeepAreas = False;
+    FitOptions Options;
+    std::string FileName;
+    ChangeMark BlankMark;
+
+    RunState Run;
 
     // The Gaussian-Lorentzian product tables, indexed by per cent Lorentzian; zero until
     // InitialiseGLTables fills them at start-up.

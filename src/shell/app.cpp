@@ -66,7 +66,7 @@ SpecForm& App::specForm() {
 }
 
 FittingForm& App::fittingForm() {
-    if (!fitting) fitting = new FittingForm([this] { data.StopFitting = corvane::True; });
+    if (!fitting) fitting = new FittingForm([this] { data.Run.StopFitting = corvane::True; });
     return *fitting;
 }
 

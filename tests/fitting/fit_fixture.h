@@ -147,7 +147,7 @@ protected:
         model.Constraints = {};
         InitialiseModel(model);
         model.CurRegion = 0;
-        model.StopFitting = False;
+        model.Run.StopFitting = False;
         display.clear();
     }
 

@@ -85,7 +85,7 @@ TEST_F(FittingRegion, SearchMethodStopsBelowTheTolerance) {
         model.Options.Tolerance = c.tolerance;
         FitRegion(model);
         EXPECT_EQ(yields(), c.yields);
-        EXPECT_EQ(model.StopFitting, c.stopped);
+        EXPECT_EQ(model.Run.StopFitting, c.stopped);
         EXPECT_NE(model.Peaks[1].Position, Off1.position);
         EXPECT_EQ(model.Peaks[2].Position, c.second.position);
     }
@@ -100,7 +100,7 @@ TEST_F(FittingRegion, SearchMethodStopsBelowTheTolerance) {
     model.Options.Tolerance = -1e30f;
     FitRegion(model);
     EXPECT_EQ(yields(), 8 + 2);
-    EXPECT_EQ(model.StopFitting, True);
+    EXPECT_EQ(model.Run.StopFitting, True);
     EXPECT_EQ(model.Peaks[2].Position, 287.2f);
 }
 
@@ -116,7 +116,7 @@ TEST_F(FittingRegion, NewtonMethodRunsEveryTrial) {
     FitRegion(model);
     // a yield after each of the four parameters, fixed or not; a redraw and a yield per trial
     EXPECT_EQ(yields(), 3 * (3 * 4 + 2) + 1);
-    EXPECT_EQ(model.StopFitting, False);
+    EXPECT_EQ(model.Run.StopFitting, False);
     EXPECT_LT(model.SumChi2, 0.1 * before);
     EXPECT_NEAR(model.Peaks[1].Position, 284, 0.02);
 }
@@ -128,7 +128,7 @@ TEST_F(FittingRegion, StopTakesEffectAtTheNextTest) {
     // peaks 1 and 2: 16 yields; peak 3: position 17-18, area 19-20
     int n = 0;
     display.onYield = [&] {
-        if (++n == 19) model.StopFitting = True;
+        if (++n == 19) model.Run.StopFitting = True;
     };
     FitRegion(model);
     EXPECT_EQ(yields(), 20 + 2);
@@ -144,7 +144,7 @@ TEST_F(FittingRegion, StopTakesEffectAtTheNextTest) {
     lines({Off1, Off2});
     settle();
     model.Options.UseNewtonMethod = 1;
-    display.onYield = [&] { model.StopFitting = True; };
+    display.onYield = [&] { model.Run.StopFitting = True; };
     FitRegion(model);
     EXPECT_EQ(yields(), 1 + 1);  // the yield after the positions, the redraw
     EXPECT_NE(model.Peaks[1].Position, Off1.position);
@@ -197,7 +197,7 @@ TEST_F(FittingAllRegions, VisitsRegionsWithDataAndBackgroundInOrder) {
     lines({Off1, True2, True3}, 1, 1);
     lines({Off1, True2, True3}, 7, 7);
     settle(7);
-    display.onYield = [&] { model.StopFitting = True; };
+    display.onYield = [&] { model.Run.StopFitting = True; };
     FitAllRegions(model);
     EXPECT_EQ(redrawn(), (std::vector<std::string>{"Region 2", "Region 8"}));
     EXPECT_EQ(model.CurRegion, 7);
@@ -295,7 +295,7 @@ TEST_F(FittingRegion, EndFittingRederivesHeightsRegionByRegion) {
     model.Peaks[9].RegionIndex = 0;  // a free slot
     for (Peak& p : model.Peaks) p.Height = 999;
     model.CurRegion = 3;
-    model.StopFitting = True;
+    model.Run.StopFitting = True;
     EndFitting(model);
     // GL sum, no tail: area = height x unit x FWHM x (1.06446702 + 0.0050632931 GL)
     EXPECT_NEAR(model.Peaks[1].Height, 1000 / (2 * 1.5 * (1.06446702 + 0.0050632931 * 30)), 1e-3);
@@ -304,7 +304,7 @@ TEST_F(FittingRegion, EndFittingRederivesHeightsRegionByRegion) {
     EXPECT_EQ(model.Peaks[7].Height, 999.0f);
     EXPECT_EQ(model.Peaks[9].Height, 999.0f);
     EXPECT_EQ(model.CurRegion, 3);
-    EXPECT_EQ(model.StopFitting, False);
+    EXPECT_EQ(model.Run.StopFitting, False);
 }
 
 // Three GL peaks on a sloping background, the region built as the background dialog builds it;

@@ -312,7 +312,7 @@ TEST_F(FittingNewton, AnOverflowOnTheRegionPathIsNoScore) {
     EXPECT_EQ(improved, False);
     EXPECT_EQ(p.Area, 1060.0f);
     EXPECT_EQ(model.Regions[0].Chi2, chi);
-    EXPECT_TRUE(model.EvaluationComplete);
+    EXPECT_TRUE(model.Run.EvaluationComplete);
 }
 
 TEST_F(FittingPaths, NoDependantsScoresThePeakAlone) {
@@ -429,11 +429,11 @@ TEST_F(FittingNewton, OptimiseStepsWhileImproving) {
     p.Area = 600;
     settle();
     model.Options.AreaNewton[1] = newton(0.01f);
-    display.onYield = [&] { model.StopFitting = True; };
+    display.onYield = [&] { model.Run.StopFitting = True; };
     NewtonOptimiseArea(model, 1);
     EXPECT_NEAR(p.Area, 1000, 0.5);
     EXPECT_EQ(count("show SpecForm"), 1);
-    model.StopFitting = False;
+    model.Run.StopFitting = False;
     display.onYield = nullptr;
 
     // a step that does not improve: one step, no redraw
@@ -475,13 +475,13 @@ TEST_F(FittingNewton, OptimisePeakSearchesThePerCentLorentzianAtEveryLevel) {
 
     // a stop at the first yield ends the levels; the trial's redraw still comes
     display.clear();
-    display.onYield = [&] { model.StopFitting = True; };
+    display.onYield = [&] { model.Run.StopFitting = True; };
     NewtonOptimisePeak(model, 1);
     EXPECT_EQ(count("show SpecForm"), 1);
     EXPECT_EQ(count("yield"), 2);
 
     model.Options.NewtonTrials = 0;
-    model.StopFitting = False;
+    model.Run.StopFitting = False;
     display.clear();
     NewtonOptimisePeak(model, 1);
     EXPECT_TRUE(display.calls.empty());
@@ -502,7 +502,7 @@ TEST_F(FittingNewton, FWHMClosingPassesRunAfterAStop) {
         offsets.push_back(static_cast<double>(model.Peaks[1].FWHM) - model.SavedPeak.FWHM);
     };
     // the stop comes at the redraw after the first level's improving step
-    display.onYield = [&] { model.StopFitting = True; };
+    display.onYield = [&] { model.Run.StopFitting = True; };
     NewtonOptimiseFWHM(model, 1);
     display.onSumCS = nullptr;
     std::vector<double> deltas;

@@ -406,7 +406,7 @@ TEST_F(FittingSearchPeak, TrialsEndBelowTheTolerance) {
         model.Options.Tolerance = c.tolerance;
         SearchPeak(model, 1);
         EXPECT_EQ(yields(), 8 * c.trials);
-        EXPECT_EQ(model.StopFitting, False);  // the trials end; no stop is requested
+        EXPECT_EQ(model.Run.StopFitting, False);  // the trials end; no stop is requested
         if (c.at.position != 285) {
             EXPECT_LT(model.Regions[0].Chi2, 0.5 * before);
         }
@@ -423,7 +423,7 @@ TEST_F(FittingSearchPeak, StopEndsAfterTheSearchInProgress) {
     model.Options.Tolerance = -1e30f;
     int n = 0;
     display.onYield = [&] {
-        if (++n == 3) model.StopFitting = True;  // during the FWHM search's redraw
+        if (++n == 3) model.Run.StopFitting = True;  // during the FWHM search's redraw
     };
     SearchPeak(model, 1);
     EXPECT_EQ(yields(), 4);

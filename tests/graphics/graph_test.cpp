@@ -117,8 +117,8 @@ TEST_F(Plot, SpectrumLayoutWorkedByHand) {
     EXPECT_EQ(surface.dots[0].pen, Pen::Foreground);
     EXPECT_EQ(surface.dots[0].x1, 295.1f);
 
-    EXPECT_NEAR(model.ReadoutX, x1 - 10 * w, 1e-3);
-    EXPECT_NEAR(model.ReadoutY, y1, 1e-3);
+    EXPECT_NEAR(model.Run.ReadoutX, x1 - 10 * w, 1e-3);
+    EXPECT_NEAR(model.Run.ReadoutY, y1, 1e-3);
     EXPECT_FALSE(surface.bold);
     EXPECT_EQ(surface.width, 2);
 }
@@ -175,10 +175,10 @@ TEST_F(Plot, DamagedCurvesAreDrawnOnlyAsFarAsTheyGo) {
 
 TEST_F(Plot, EmptyEnergyRangeDrawsNothing) {
     spectrum({285, 285}, {10, 20});
-    model.ReadoutX = 7;
+    model.Run.ReadoutX = 7;
     PlotSpectrum(model, surface);
     EXPECT_EQ(surface.calls, std::vector<std::string>{"clear"});
-    EXPECT_EQ(model.ReadoutX, 7.0f);
+    EXPECT_EQ(model.Run.ReadoutX, 7.0f);
     fit();
     PlotFit(model, surface);
     DrawSelectedPeak(model, surface);

@@ -195,7 +195,7 @@ TEST_F(BackgroundDialog, ShirleySlopeSearch) {
     EXPECT_LT(doublings, 20u);  // the last doubling left the background below the data
     EXPECT_GT(region.BGParam, static_cast<float>(1 << (doublings - 1)));
     EXPECT_LT(region.BGParam, static_cast<float>(2 << (doublings - 1)));
-    EXPECT_FALSE(model.ShirleySearchRunning);
+    EXPECT_FALSE(model.Run.ShirleySearchRunning);
 
     // once it no longer lies above: nothing changes, nothing is drawn
     CalShirleyBackground(model);
@@ -234,7 +234,7 @@ TEST_F(BackgroundDialog, WhileTheSlopeSearchYieldsTheButtonsBeepAndARegionChange
     };
     ShirleyOptimiseClick(model);
     EXPECT_EQ(yields, 3);  // and the search ends quietly there
-    EXPECT_FALSE(model.ShirleySearchRunning);
+    EXPECT_FALSE(model.Run.ShirleySearchRunning);
     EXPECT_EQ(model.Regions[4].BGParam, 0.0f);
 }
 

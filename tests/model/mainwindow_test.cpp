@@ -75,16 +75,16 @@ TEST_F(MainWindow, RefreshAfterAFileIsRead) {
 }
 
 TEST_F(MainWindow, FittingLocksShowsAndYieldsInThatOrder) {
-    model.StopFitting = True;
+    model.Run.StopFitting = True;
     BeginFitting(model);
-    EXPECT_EQ(model.StopFitting, False);
+    EXPECT_EQ(model.Run.StopFitting, False);
     EXPECT_EQ(f.display.calls,
               (std::vector<std::string>{"show FittingForm", "disable SpecForm", "disable XPSForm", "disable PeakForm",
                                         "disable CntForm", "disable BGForm", "yield"}));
     f.display.clear();
-    model.StopFitting = True;
+    model.Run.StopFitting = True;
     EndFitting(model);
-    EXPECT_EQ(model.StopFitting, False);
+    EXPECT_EQ(model.Run.StopFitting, False);
     EXPECT_EQ(f.display.calls, (std::vector<std::string>{"hide FittingForm", "enable SpecForm", "enable XPSForm",
                                                           "enable PeakForm", "enable CntForm", "enable BGForm"}));
 }

@@ -79,7 +79,7 @@ void TstFitting::optimiseRegionRunsLockedAndStops() {
     QVERIFY(shown);
     QVERIFY(yields >= 3);
     QVERIFY(yields < 400);  // stopped long before 200 trials
-    QCOMPARE(model.StopFitting, False);
+    QCOMPARE(model.Run.StopFitting, False);
     QVERIFY(app.specForm().isEnabled() && app.xpsForm().isEnabled());
     QVERIFY(!app.fittingForm().isVisible());
     QVERIFY(model.Regions[0].Chi2 < before);

@@ -94,9 +94,9 @@ void TstSpectrum::fittingLocksTheWorkingWindows() {
         QVERIFY(!app.specForm().close());
         QVERIFY(!app.xpsForm().close());
         QTest::mouseClick(progress.stopButton(), Qt::LeftButton);
-        QCOMPARE(model.StopFitting, True);
+        QCOMPARE(model.Run.StopFitting, True);
     }
-    QCOMPARE(model.StopFitting, False);
+    QCOMPARE(model.Run.StopFitting, False);
     QVERIFY(app.specForm().isEnabled());
     QVERIFY(app.xpsForm().isEnabled());
     QVERIFY(!app.fittingForm().isVisible());
