@@ -1,12 +1,9 @@
 #include "fitting/fitregion.h"
 
-#include <algorithm>
-
 #include "fitting/newton.h"
 #include "fitting/optimise.h"
 #include "model/busy.h"
 #include "model/display.h"
-#include "model/floatstore.h"
 #include "model/peaklist.h"
 #include "model/redraw.h"
 
@@ -14,18 +11,13 @@ namespace corvane {
 
 namespace {
 
-bool Stopped(const Model& model) { return model.Run.StopFitting != False; }
 bool UsesNewton(const Model& model) { return model.Options.UseNewtonMethod != 0; }
 
 // The search method on the free parameters of one peak; false when a stop was requested.
 bool SearchPeakParameters(Model& model, int p) {
     const Peak& peak = model.Peaks[p];
-    const std::pair<TieParam, const std::int16_t*> order[] = {{TieParam::Position, &peak.PositionFixed},
-                                                              {TieParam::Area, &peak.AreaFixed},
-                                                              {TieParam::FWHM, &peak.FWHMFixed},
-                                                              {TieParam::GL, &peak.GLFixed}};
-    for (auto [param, fixed] : order) {
-        if (*fixed == 0) SearchParameter(model, param, p);
+    for (const ParamFields& f : ParamTable) {
+        if (peak.*f.fixed == 0) SearchParameter(model, f.param, p);
         if (Stopped(model)) return false;
     }
     return true;
@@ -34,34 +26,22 @@ bool SearchPeakParameters(Model& model, int p) {
 // Newton's method on the free parameters of one peak, one step per used level; the per cent
 // Lorentzian searched. False when a stop was requested.
 bool NewtonPeakParameters(Model& model, int p) {
-    Display& ui = model.display();
-    const FitOptions& o = model.Options;
     Flag improved = False;
-    auto yieldAndGoOn = [&] {
-        ui.yield();
-        return !Stopped(model);
-    };
     Peak& peak = model.Peaks[p];
-    if (peak.PositionFixed == 0) {
-        for (const NewtonLevel& level : o.PosNewton)
-            if (level.Use) NewtonStepPosition(model, p, level.Delta, improved);
-    }
-    if (!yieldAndGoOn()) return false;
-    if (peak.AreaFixed == 0) {
-        for (const NewtonLevel& level : o.AreaNewton) {
-            // An area of 0 would make every step 0; a tied area is left to its reference.
-            if (peak.Area == 0 && !model.Constraints[p].Area.Linked) peak.Area = 1.0f;
-            if (level.Use) NewtonStepArea(model, p, F(static_cast<double>(peak.Area) * level.Delta), improved);
+    for (const ParamFields& f : ParamTable) {
+        if (peak.*f.fixed == 0 && f.param == TieParam::GL) {
+            SearchGL(model, p);
+        } else if (peak.*f.fixed == 0) {
+            for (const NewtonLevel& level : model.Options.*f.newton) {
+                // An area of 0 would make every step 0; a tied area is left to its reference.
+                if (f.param == TieParam::Area && peak.Area == 0 && !model.Constraints[p].Area.Linked) peak.Area = 1.0f;
+                if (level.Use) NewtonStep(model, f.param, p, LevelDelta(model, f.param, p, level), improved);
+            }
         }
+        model.display().yield();
+        if (Stopped(model)) return false;
     }
-    if (!yieldAndGoOn()) return false;
-    if (peak.FWHMFixed == 0) {
-        for (const NewtonLevel& level : o.FWHMNewton)
-            if (level.Use) NewtonStepFWHM(model, p, level.Delta, improved);
-    }
-    if (!yieldAndGoOn()) return false;
-    if (peak.GLFixed == 0) SearchGL(model, p);
-    return yieldAndGoOn();
+    return true;
 }
 
 bool PeakParameters(Model& model, int p) {

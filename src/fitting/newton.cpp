@@ -39,6 +39,7 @@ double Clip(const ParamConstraint& block, float P0, double s) {
 }  // namespace
 
 void NewtonStep(Model& model, TieParam param, int p, float d, Flag& Improved) {
+    if (param == TieParam::GL) return;  // an integer: searched, never stepped
     const std::optional<Path> path = ChoosePath(model, param, p);
     if (!path) return;
     if (*path == Path::Fast) CalOthersEnvelope(model, p);

@@ -9,7 +9,7 @@
 namespace corvane {
 
 // Improved := -1 when the new value was kept, 0 when it was not or no step was taken; a tied
-// parameter is left alone, Improved included.
+// parameter, and the per cent Lorentzian, are left alone, Improved included.
 void NewtonStep(Model& model, TieParam param, int p, float delta, Flag& Improved);
 void NewtonStepPosition(Model& model, int p, float delta, Flag& Improved);
 void NewtonStepArea(Model& model, int p, float delta, Flag& Improved);  // never below 0.1

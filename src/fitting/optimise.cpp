@@ -14,32 +14,11 @@ namespace {
 
 constexpr std::array<float, 2> ClosingFWHMSteps = {0.05f, 0.02f};
 
-bool Stopped(const Model& model) { return model.Run.StopFitting != False; }
-
 const std::array<NewtonLevel, LevelCount>& NewtonLevels(const Model& model, TieParam param) {
-    switch (param) {
-        case TieParam::Position: return model.Options.PosNewton;
-        case TieParam::Area: return model.Options.AreaNewton;
-        case TieParam::FWHM:
-        case TieParam::GL: break;
-    }
-    return model.Options.FWHMNewton;
+    return model.Options.*FieldsOf(param).newton;
 }
 
-std::int16_t Fixed(const Peak& peak, TieParam param) {
-    switch (param) {
-        case TieParam::Position: return peak.PositionFixed;
-        case TieParam::Area: return peak.AreaFixed;
-        case TieParam::FWHM: return peak.FWHMFixed;
-        case TieParam::GL: break;
-    }
-    return peak.GLFixed;
-}
-
-// The level's step: an area step is a fraction of the present area.
-float LevelDelta(const Model& model, TieParam param, int p, const NewtonLevel& level) {
-    return param == TieParam::Area ? F(static_cast<double>(level.Delta) * model.Peaks[p].Area) : level.Delta;
-}
+std::int16_t Fixed(const Peak& peak, TieParam param) { return peak.*FieldsOf(param).fixed; }
 
 // Steps with one delta while they improve, at most NewtonTrials; each improvement is drawn.
 // False when a stop was requested (and `honourStop`).
@@ -69,6 +48,10 @@ void NewtonOptimise(Model& model, TieParam param, int p) {
 }
 
 }  // namespace
+
+float LevelDelta(const Model& model, TieParam param, int p, const NewtonLevel& level) {
+    return param == TieParam::Area ? F(static_cast<double>(level.Delta) * model.Peaks[p].Area) : level.Delta;
+}
 
 bool BelowTolerance(float previous, float now, float tolerance) {
     if (!(previous > 0)) return true;

@@ -27,6 +27,13 @@ void NewtonOptimiseFWHM(Model& model, int p);
 // Every free parameter, one step per used level and trial; the per cent Lorentzian searched.
 void NewtonOptimisePeak(Model& model, int p);
 
+// Whether a stop of the fit has been requested ("Stop Fitting" or the tolerance stop).
+inline bool Stopped(const Model& model) { return model.Run.StopFitting != False; }
+
+// The step of a Newton level for parameter `param` of slot p: an area step is a fraction of the
+// present area.
+float LevelDelta(const Model& model, TieParam param, int p, const NewtonLevel& level);
+
 // Whether the relative fall from `previous` to `now` is below the tolerance; a previous score of
 // 0 or less (nothing left to lower) counts as below it.
 bool BelowTolerance(float previous, float now, float tolerance);

@@ -19,16 +19,6 @@ std::optional<Path> ChoosePath(Model& model, TieParam param, int p) {
     return elsewhere ? Path::AllRegions : Path::Region;
 }
 
-float& ParameterOf(Peak& peak, TieParam param) {
-    switch (param) {
-        case TieParam::Position: return peak.Position;
-        case TieParam::Area: return peak.Area;
-        case TieParam::FWHM:
-        case TieParam::GL: break;
-    }
-    return peak.FWHM;
-}
-
 float ScoreTrial(Model& model, Path path, TieParam param, int p) {
     if (path == Path::Fast) return CalPeakChiSquare(model, p);
     Propagate(model, param, p);

@@ -15,8 +15,6 @@ enum class Path { Fast, Region, AllRegions };
 // None when the parameter is tied: it follows its reference and is not optimised.
 std::optional<Path> ChoosePath(Model& model, TieParam param, int p);
 
-float& ParameterOf(Peak& peak, TieParam param);  // position, area or FWHM
-
 // The value of a trial stored in the peak, its dependants following on the region and
 // all-regions paths, and its score (a float; NaN when it cannot be computed).
 float ScoreTrial(Model& model, Path path, TieParam param, int p);

@@ -15,16 +15,6 @@ namespace {
 
 constexpr float HeightCeiling = 110;  // area trials stay below 110 height units
 
-const std::array<SearchLevel, LevelCount>& Levels(const Model& model, TieParam param) {
-    switch (param) {
-        case TieParam::Position: return model.Options.PosSearch;
-        case TieParam::Area: return model.Options.AreaSearch;
-        case TieParam::FWHM:
-        case TieParam::GL: break;
-    }
-    return model.Options.FWHMSearch;
-}
-
 // A level that can end: Range and Step finite and above 0 (an options file is not checked).
 bool Usable(const SearchLevel& level) {
     return level.Use && level.Range > 0 && level.Step > 0 && std::isfinite(level.Range) && std::isfinite(level.Step);
@@ -135,16 +125,13 @@ float StartingScore(Model& model, TieParam param, Path path) {
 
 void WriteBack(Model& model, TieParam param, int p) {
     Peak& peak = model.Peaks[p];
-    const Peak& saved = model.SavedPeak;
-    switch (param) {
-        case TieParam::GL: peak.GL = saved.GL; break;
-        case TieParam::Area:
-            peak.Area = saved.Area;
-            peak.Height = saved.Height;
-            break;
-        case TieParam::Position: peak.Position = saved.Position; break;
-        case TieParam::FWHM: peak.FWHM = saved.FWHM; break;
+    Peak& saved = model.SavedPeak;
+    if (param == TieParam::GL) {
+        peak.GL = saved.GL;
+        return;
     }
+    ParameterOf(peak, param) = ParameterOf(saved, param);
+    if (param == TieParam::Area) peak.Height = saved.Height;
 }
 
 }  // namespace
@@ -157,7 +144,7 @@ void SearchLevels(Model& model, TieParam param, Path path, int p, float& best) {
     } else {
         // Without a height unit an area cannot follow a height: no area trial.
         const bool noHeights = param == TieParam::Area && !(model.Regions[model.CurRegion].HeightUnit > 0);
-        for (const SearchLevel& level : Levels(model, param)) {
+        for (const SearchLevel& level : model.Options.*FieldsOf(param).search) {
             if (Usable(level) && !noHeights) ScanLevel(model, param, path, p, level, score);
         }
     }

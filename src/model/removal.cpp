@@ -7,6 +7,7 @@
 #include "model/floatstore.h"
 #include "model/numtext.h"
 #include "model/redraw.h"
+#include "model/ties.h"
 
 namespace corvane {
 
@@ -66,9 +67,9 @@ void RemovePeak(Model& model) {
     if (!ValidSlot(p) || !ValidRegion(r)) return;
     model.Peaks[p].InUse = False;
     Unlist(model, r, p);
-    for (auto block : {&PeakConstraint::Position, &PeakConstraint::Area, &PeakConstraint::FWHM, &PeakConstraint::GL}) {
-        Untie(model, block, p);
-        (model.Constraints[p].*block).RangeOn = False;
+    for (const ParamFields& f : ParamTable) {
+        Untie(model, f.block, p);
+        (model.Constraints[p].*f.block).RangeOn = False;
     }
     Display& ui = model.display();
     ui.hidePeakForm();

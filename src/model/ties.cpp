@@ -9,16 +9,6 @@ namespace corvane {
 
 namespace {
 
-float Peak::*RealField(TieParam param) {
-    switch (param) {
-        case TieParam::Position: return &Peak::Position;
-        case TieParam::Area: return &Peak::Area;
-        case TieParam::FWHM: break;
-        case TieParam::GL: break;
-    }
-    return &Peak::FWHM;
-}
-
 // The reference value combined with the operand; none for an unknown operator.
 std::optional<double> Combine(double value, std::int16_t op, float arg) {
     switch (op) {
@@ -32,32 +22,20 @@ std::optional<double> Combine(double value, std::int16_t op, float arg) {
 
 }  // namespace
 
-ParamConstraint& TieBlock(Model& model, TieParam param, int p) {
-    PeakConstraint& c = model.Constraints[p];
-    switch (param) {
-        case TieParam::Position: return c.Position;
-        case TieParam::Area: return c.Area;
-        case TieParam::FWHM: return c.FWHM;
-        case TieParam::GL: break;
-    }
-    return c.GL;
-}
+ParamConstraint& TieBlock(Model& model, TieParam param, int p) { return model.Constraints[p].*FieldsOf(param).block; }
 
 void ApplyConstraint(Model& model, TieParam param, int ref, int q) {
     if (!ValidSlot(ref) || !ValidSlot(q)) return;
     const ParamConstraint& tie = TieBlock(model, param, q);
     Peak& tied = model.Peaks[q];
-    const Peak& reference = model.Peaks[ref];
+    const auto value = Combine(ParamValue(model.Peaks[ref], param), tie.ArgType, tie.Arg);
+    if (!value) return;
     if (param == TieParam::GL) {
-        const auto value = Combine(static_cast<float>(reference.GL), tie.ArgType, tie.Arg);
-        if (!value) return;
         // Not limited to 0..100 here; the line shapes take care of that.
         if (const auto gl = numtext::ToInt16(static_cast<float>(*value))) tied.GL = *gl;
         return;
     }
-    const auto field = RealField(param);
-    const auto value = Combine(reference.*field, tie.ArgType, tie.Arg);
-    if (value && std::isfinite(static_cast<float>(*value))) tied.*field = static_cast<float>(*value);
+    if (std::isfinite(static_cast<float>(*value))) ParameterOf(tied, param) = static_cast<float>(*value);
 }
 
 void ApplyPositionConstraint(Model& model, int ref, int q) { ApplyConstraint(model, TieParam::Position, ref, q); }

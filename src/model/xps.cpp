@@ -4,6 +4,7 @@
 
 #include "model/display.h"
 #include "model/peakfuns.h"
+#include "model/ties.h"
 
 namespace corvane {
 
@@ -48,8 +49,7 @@ void ResetData(Model& model) {
     model.TotalPeaks = 0;
     for (int p = 0; p < PeakSlotCount; ++p) {
         ResetPeak(model.Peaks[p]);
-        PeakConstraint& c = model.Constraints[p];
-        for (ParamConstraint* block : {&c.Position, &c.Area, &c.FWHM, &c.GL}) ResetBlock(*block);
+        for (const ParamFields& f : ParamTable) ResetBlock(model.Constraints[p].*f.block);
     }
 }
 

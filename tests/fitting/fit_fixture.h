@@ -41,15 +41,7 @@ struct Trial {
     float value, score;
 };
 
-inline float ValueOf(const Peak& peak, TieParam param) {
-    switch (param) {
-        case TieParam::Position: return peak.Position;
-        case TieParam::Area: return peak.Area;
-        case TieParam::FWHM: return peak.FWHM;
-        case TieParam::GL: break;
-    }
-    return peak.GL;
-}
+inline float ValueOf(const Peak& peak, TieParam param) { return static_cast<float>(ParamValue(peak, param)); }
 
 class FitTest : public ::testing::Test {
 protected:
