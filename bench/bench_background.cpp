@@ -4,7 +4,7 @@
 
 #include "bench_region.h"
 #include "model/background.h"
-#include "model/bgdialog.h"
+#include "forms/bgform.h"
 #include "null_display.h"
 #include "ratios.h"
 

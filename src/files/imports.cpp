@@ -5,7 +5,6 @@
 
 #include "files/spectrumfile.h"
 #include "model/display.h"
-#include "model/mainwindow.h"
 #include "model/redraw.h"
 #include "model/removal.h"
 #include "model/xps.h"

@@ -2,7 +2,6 @@
 
 #include "fitting/newton.h"
 #include "fitting/optimise.h"
-#include "model/busy.h"
 #include "model/display.h"
 #include "model/peaklist.h"
 #include "model/redraw.h"
@@ -104,15 +103,6 @@ void FitAllRegions(Model& model) {
         }
     }
     RedrawRegion(model);
-}
-
-void OptimiseRegionCommand(Model& model) {
-    if (!ValidRegion(model.CurRegion)) return;
-    const Region& region = model.Regions[model.CurRegion];
-    if (!region.HasData || !region.HasBackground) return;
-    model.display().hidePeakForm();
-    const FittingScope fitting(model);
-    FitRegion(model);
 }
 
 }  // namespace corvane

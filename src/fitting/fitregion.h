@@ -12,8 +12,4 @@ void FitRegion(Model& model);
 // No tolerance stop; CurRegion is set to each region in turn and restored at the end.
 void FitAllRegions(Model& model);
 
-// The spectrum window's "Optimise Region": for a region with data and a background, FitRegion
-// inside the fitting busy state, the peak dialog hidden first.
-void OptimiseRegionCommand(Model& model);
-
 }  // namespace corvane

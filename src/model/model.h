@@ -4,6 +4,7 @@
 // data files store them. Point arrays run from index 0 to n and are used from 1 to n.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -79,6 +80,9 @@ struct PeakConstraint {
 // Whether slot or region numbers taken from the model may index its tables.
 inline bool ValidSlot(int p) { return p >= 0 && p < PeakSlotCount; }
 inline bool ValidRegion(int r) { return r >= 0 && r < RegionCount; }
+
+// A region's peak count within 0 to 10, whatever a damaged file left in it.
+inline int PeakCount(const Region& region) { return std::clamp<int>(region.NPeaks, 0, MaxPeaksPerRegion); }
 
 struct SearchLevel {
     Flag Use = False;

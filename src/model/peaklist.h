@@ -1,7 +1,6 @@
 // A region's peaks in list order, as the slots they name.
 #pragma once
 
-#include <algorithm>
 #include <array>
 
 #include "model/model.h"
@@ -19,8 +18,7 @@ struct PeakList {
 // Entries that cannot index the slots (from a damaged file) are left out.
 inline PeakList ListedPeaks(const Region& region) {
     PeakList list;
-    const int n = std::clamp<int>(region.NPeaks, 0, MaxPeaksPerRegion);
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < PeakCount(region); ++k) {
         const int p = region.PeakIndex[k];
         if (p >= 0 && p < PeakSlotCount) list.slot[list.count++] = p;
     }

@@ -20,4 +20,29 @@ void RedrawRegion(Model& model) {
     ui.yield();
 }
 
+void ColourRegionButtons(Model& model) {
+    Display& ui = model.display();
+    for (int r = 0; r < RegionCount; ++r) {
+        ui.setRegionColour(r, model.Regions[r].HasData ? RegionColour::HasData : RegionColour::ButtonFace);
+    }
+    if (ValidRegion(model.CurRegion)) ui.setRegionColour(model.CurRegion, RegionColour::Current);
+}
+
+void RefreshMainWindow(Model& model) {
+    Display& ui = model.display();
+    for (int r = 0; r < RegionCount; ++r) {
+        const Region& region = model.Regions[r];
+        if (!region.HasData) continue;
+        ui.setChi(r, "0");
+        if (!region.HasBackground) continue;
+        ui.setChi(r, numtext::PlainText(region.Chi2));
+        for (int k = 0; k < PeakCount(region); ++k) {
+            const int button = MaxPeaksPerRegion * r + k;
+            ui.setPeakButtonCaption(button, numtext::PlainText(region.PeakIndex[k]));
+            if (r == model.CurRegion) ui.setPeakButtonEnabled(button, true);
+        }
+    }
+    ColourRegionButtons(model);
+}
+
 }  // namespace corvane

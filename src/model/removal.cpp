@@ -17,7 +17,7 @@ namespace {
 // is not listed (a damaged file) leaves the list, the count and the buttons alone.
 void Unlist(Model& model, int r, int p) {
     Region& region = model.Regions[r];
-    const int n = std::clamp<int>(region.NPeaks, 0, MaxPeaksPerRegion);
+    const int n = PeakCount(region);
     const auto end = region.PeakIndex.begin() + n;
     const auto found = std::find(region.PeakIndex.begin(), end, static_cast<std::int16_t>(p));
     if (found == end) return;

@@ -3,11 +3,10 @@
 #include <QFile>
 
 #include "files/imports.h"
-#include "fitting/fitregion.h"
-#include "graphics/graph.h"
-#include "model/bgdialog.h"
-#include "model/mainwindow.h"
-#include "model/redraw.h"
+#include "forms/bgform.h"
+#include "forms/busy.h"
+#include "forms/specform.h"
+#include "forms/xpsform.h"
 #include "model/xps.h"
 #include "shell/bgform.h"
 #include "shell/dialogs.h"
@@ -53,20 +52,13 @@ SpecForm& App::specForm() {
         specWindow = new SpecForm;
         QObject::connect(specWindow, &SpecForm::command, specWindow, [this](const QString& name) { specCommand(name); });
         // A new size needs a new backing image: the plot is drawn again, without a yield.
-        specWindow->canvas().setReplot([this] {
-            if (!corvane::ValidRegion(data.CurRegion)) return;
-            const corvane::Region& region = data.Regions[data.CurRegion];
-            if (!region.HasData) return;
-            PlotCanvas& canvas = specWindow->canvas();
-            corvane::PlotSpectrum(data, canvas.surface());
-            if (region.HasBackground) corvane::PlotFit(data, canvas.surface());
-        });
+        specWindow->canvas().setReplot([this] { corvane::ReplotRegion(data); });
     }
     return *specWindow;
 }
 
 FittingForm& App::fittingForm() {
-    if (!fitting) fitting = new FittingForm([this] { data.Run.StopFitting = corvane::True; });
+    if (!fitting) fitting = new FittingForm([this] { corvane::CancelFittingClick(data); });
     return *fitting;
 }
 
@@ -80,13 +72,7 @@ BGForm& App::bgForm() {
     return *bg;
 }
 
-void App::regClick(int region) {
-    corvane::SelectRegion(data, region);
-    display.hidePeakForm();
-    display.hideBGForm();
-    display.hideCntForm();
-    corvane::RedrawRegion(data);
-}
+void App::regClick(int region) { corvane::RegionClick(data, region); }
 
 bool App::chooseFileToOpen(const QString& title, const QString& filter) {
     data.FileName.clear();

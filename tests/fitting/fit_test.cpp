@@ -13,7 +13,7 @@
 #include "fitting/newton.h"
 #include "fitting/optimise.h"
 #include "model/background.h"
-#include "model/busy.h"
+#include "forms/busy.h"
 
 using namespace fittest;
 

@@ -2,7 +2,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "model/busy.h"
+#include "forms/busy.h"
 #include "model/redraw.h"
 #include "shell/app.h"
 #include "shell/fittingform.h"

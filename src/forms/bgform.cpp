@@ -1,10 +1,10 @@
-#include "model/bgdialog.h"
+#include "forms/bgform.h"
 
 #include <cmath>
 #include <optional>
 
+#include "forms/busy.h"
 #include "model/background.h"
-#include "model/busy.h"
 #include "model/display.h"
 #include "model/floatstore.h"
 #include "model/numtext.h"

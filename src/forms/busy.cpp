@@ -1,4 +1,4 @@
-#include "model/busy.h"
+#include "forms/busy.h"
 
 #include "model/display.h"
 #include "model/floatstore.h"
@@ -53,5 +53,7 @@ void EndBusy(Model& model) {
     model.display().setBusyPointer(false);
     LockWorkingWindows(model.display(), false);
 }
+
+void CancelFittingClick(Model& model) { model.Run.StopFitting = True; }
 
 }  // namespace corvane

@@ -1,4 +1,4 @@
-#include "model/bgdialog.h"
+#include "forms/bgform.h"
 
 #include <gtest/gtest.h>
 

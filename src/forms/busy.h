@@ -18,6 +18,9 @@ void EndBusy(Model& model);
 // that a later recomputation that keeps heights does not bring back the areas from before it.
 void RederiveHeights(Model& model);
 
+// The progress window's "Stop Fitting": the stop request, which the fit sees when it yields.
+void CancelFittingClick(Model& model);
+
 // The busy states as scopes, so that every path out of the work ends them.
 template <void (*Begin)(Model&), void (*End)(Model&)>
 class BusyStateScope {

@@ -1,11 +1,12 @@
-#include "model/mainwindow.h"
+#include "forms/xpsform.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "model/busy.h"
+#include "forms/busy.h"
+#include "model/redraw.h"
 #include "recording_display.h"
 
 using namespace corvane;

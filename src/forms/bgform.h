@@ -1,4 +1,4 @@
-// The background dialog's work on the current region: applying its settings, the searches of
+// What the background dialog does on the current region: applying its settings, the searches of
 // the Shirley slope and the Tougaard B1, and filling the dialog from the region.
 #pragma once
 

@@ -1,0 +1,16 @@
+// What the main window does: the region buttons make a region current.
+#pragma once
+
+#include "model/model.h"
+
+namespace corvane {
+
+// Makes region r current: the old region's peak buttons off, the new one's on when it has data
+// and a background.
+void SelectRegion(Model& model, int r);
+
+// A region button: region r made current, the peak, background and constraint dialogs hidden,
+// the region redrawn.
+void RegionClick(Model& model, int r);
+
+}  // namespace corvane
