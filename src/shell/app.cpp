@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include "files/imports.h"
 #include "forms/bgform.h"
 #include "forms/busy.h"
 #include "forms/specform.h"
@@ -84,23 +83,8 @@ bool App::chooseFileToOpen(const QString& title, const QString& filter) {
 }
 
 void App::specCommand(const QString& name) {
-    struct Import {
-        const char* name;
-        const char* title;
-        const char* filter;
-        void (*run)(corvane::Model&);
-    };
-    static const Import imports[] = {
-        {"Import_Leybold", "Import Leybold Ascii format", "ASCII Files (*.dat) |*.dat|", corvane::ImportLeyboldFile},
-        {"Import_Phi", "Import Phi Ascii format", "ASCII Files (*.asc) |*.asc|", corvane::ImportPhiFile},
-        {"Import_VAMAS", "Import VAMAS format", "VAMAS Files (*.*) |*.*|", corvane::ImportVAMASFile},
-        {"ImportAsc", "Import Ascii format (BE  Intensity)", "ASCII Files (*.*) |*.*|", corvane::ImportAsciiFile},
-    };
-    for (const Import& import : imports) {
-        if (name != import.name) continue;
-        if (chooseFileToOpen(import.title, import.filter)) import.run(data);
-        return;
-    }
-    if (name == "Background") corvane::FillBackgroundDialog(data);
-    if (name == "OptimiseRegion") corvane::OptimiseRegionCommand(data);
+    const corvane::MenuCommand* command = corvane::FindMenuCommand(name.toStdString());
+    if (!command) return;
+    if (command->openTitle && !chooseFileToOpen(command->openTitle, command->openFilter)) return;
+    command->run(data);
 }

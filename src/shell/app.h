@@ -37,7 +37,7 @@ public:
 
     // The main window's region buttons.
     void regClick(int region);
-    // The spectrum window's menu commands, by item name.
+    // The spectrum window's menu commands, by item name; a file command asks for its file first.
     void specCommand(const QString& name);
 
 private:

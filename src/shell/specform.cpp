@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <map>
 
+#include "forms/specform.h"
 #include "shell/plotcanvas.h"
 
 SpecForm::SpecForm(QWidget* parent) : QMainWindow(parent), plot(new PlotCanvas(this)) {
@@ -12,19 +14,22 @@ SpecForm::SpecForm(QWidget* parent) : QMainWindow(parent), plot(new PlotCanvas(t
     setCentralWidget(plot);
     resize(640, 480);
 
-    QMenu* data = menuBar()->addMenu("Data");
-    data->setObjectName("Data");
-    for (auto [name, caption] : {std::pair{"Import_Leybold", "Import (Leybold)"}, {"Import_Phi", "Import (Phi)"},
-                                 {"Import_VAMAS", "Import (VAMAS)"}, {"ImportAsc", "Import (ASCII)"}}) {
-        QAction* item = data->addAction(caption);
-        item->setObjectName(name);
-        const QString command = name;
-        connect(item, &QAction::triggered, this, [this, command] { emit this->command(command); });
-    }
-    for (auto [name, caption] : {std::pair{"Background", "Background"}, {"OptimiseRegion", "Optimise Region"}}) {
-        QAction* item = menuBar()->addAction(caption);
-        item->setObjectName(name);
-        const QString command = name;
+    // Each pull-down made where the menu table first names it.
+    std::map<const corvane::PullDown*, QMenu*> pullDowns;
+    for (const corvane::MenuCommand& c : corvane::SpecFormMenu()) {
+        QAction* item = nullptr;
+        if (c.menu) {
+            QMenu*& menu = pullDowns[c.menu];
+            if (!menu) {
+                menu = menuBar()->addMenu(c.menu->caption);
+                menu->setObjectName(c.menu->name);
+            }
+            item = menu->addAction(c.caption);
+        } else {
+            item = menuBar()->addAction(c.caption);
+        }
+        item->setObjectName(c.name);
+        const QString command = c.name;
         connect(item, &QAction::triggered, this, [this, command] { emit this->command(command); });
     }
 }

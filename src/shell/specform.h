@@ -13,7 +13,8 @@ public:
     PlotCanvas& canvas() const { return *plot; }
 
 signals:
-    // A menu command, by the name of its item ("Import_VAMAS").
+    // A menu command, by the name of its item ("Import_VAMAS"); the menus are built from the
+    // spectrum window's menu table (forms/specform.h).
     void command(const QString& name);
 
 protected:
