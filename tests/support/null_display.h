@@ -1,4 +1,5 @@
-// A Display that does nothing, so the benchmarks time the core alone.
+// A Display that does nothing but keep the background dialog's fields: the benchmarks time the
+// core alone with it, and the fuzz targets run the imports on it.
 #pragma once
 
 #include <array>
