@@ -7,8 +7,10 @@
 
 namespace corvane {
 
-// The text fields of the background dialog.
+// The fields of each dialog that the core reads or writes: one enum per dialog, with one read
+// and one write below; check and combo boxes pass as their text. A new field is a new name here.
 enum class BGField { LBE, HBE, AverPt, BG, ShirleySlope, TouB1, Area };
+enum class PeakField { ActFWHM };  // the actual-FWHM readout
 
 // The windows that long work locks, and the progress window.
 enum class Window { SpecForm, XPSForm, PeakForm, CntForm, BGForm, FittingForm };
@@ -34,8 +36,9 @@ public:
     virtual void message(const std::string& text) = 0;
     virtual void beep() = 0;
 
-    // Peak dialog: the actual-FWHM readout PeakForm.ActFWHM.
-    virtual void setActualFWHM(const std::string& text) = 0;
+    // Peak dialog: the text of its fields, read and written.
+    virtual std::string peakField(PeakField field) = 0;
+    virtual void setPeakField(PeakField field, const std::string& text) = 0;
 
     // Background dialog: shown with its title; the text of its fields, read and written.
     virtual void showBGForm(const std::string& title) = 0;

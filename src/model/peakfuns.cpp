@@ -220,11 +220,11 @@ void ShowActualFWHM(Model& model, int p) {
         ++n;
     }
     if (n >= 1000) {
-        model.display().setActualFWHM("---           ");
+        model.display().setPeakField(PeakField::ActFWHM, "---           ");
         return;
     }
     const float W = static_cast<float>((prev - pk.Position) + 0.5 * pk.FWHM);
-    model.display().setActualFWHM(numtext::PatternText(W, "0.000") + "eV   ");
+    model.display().setPeakField(PeakField::ActFWHM, numtext::PatternText(W, "0.000") + "eV   ");
 }
 
 }  // namespace corvane

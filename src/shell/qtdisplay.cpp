@@ -52,7 +52,8 @@ void QtDisplay::hideBGForm() { app.bgForm().hide(); }
 
 // The peak and constraint dialogs come with their own windows; until then these have nowhere
 // to go.
-void QtDisplay::setActualFWHM(const std::string&) {}
+std::string QtDisplay::peakField(corvane::PeakField) { return {}; }
+void QtDisplay::setPeakField(corvane::PeakField, const std::string&) {}
 void QtDisplay::hidePeakForm() {}
 void QtDisplay::hideCntForm() {}
 

@@ -16,7 +16,8 @@ public:
     void setRegionColour(int region, corvane::RegionColour colour) override;
     void setDescription(const std::string& text) override;
     void message(const std::string& text) override;
-    void setActualFWHM(const std::string& text) override;
+    std::string peakField(corvane::PeakField field) override;
+    void setPeakField(corvane::PeakField field, const std::string& text) override;
     void showBGForm(const std::string& title) override;
     std::string bgField(corvane::BGField field) override;
     void setBGField(corvane::BGField field, const std::string& text) override;

@@ -195,7 +195,7 @@ TEST_F(LineShape, ActualFWHMReadout) {
         peak.TS = 0;
         peak.TL = 1;
         ShowActualFWHM(model, 7);
-        EXPECT_EQ(f.display.actualFWHM, c.expected);
+        EXPECT_EQ(f.display.peakText[static_cast<int>(PeakField::ActFWHM)], c.expected);
     }
 }
 

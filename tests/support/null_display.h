@@ -12,7 +12,8 @@ public:
     void setSumCS(const std::string&) override {}
     void setPeakButtonCaption(int, const std::string&) override {}
     void setPeakButtonEnabled(int, bool) override {}
-    void setActualFWHM(const std::string&) override {}
+    std::string peakField(corvane::PeakField) override { return {}; }
+    void setPeakField(corvane::PeakField, const std::string&) override {}
     void showBGForm(const std::string&) override {}
     std::string bgField(corvane::BGField field) override { return fields[static_cast<int>(field)]; }
     void setBGField(corvane::BGField field, const std::string& text) override {

@@ -27,9 +27,13 @@ public:
         log("pp(" + std::to_string(index) + ").enabled=" + (enabled ? "1" : "0"));
         if (index >= 0 && index < corvane::PeakButtonCount) peakEnabled[index] = enabled;
     }
-    void setActualFWHM(const std::string& text) override {
-        log("ActFWHM=" + text);
-        actualFWHM = text;
+    std::string peakField(corvane::PeakField field) override {
+        log("read PeakForm." + std::string(PeakFieldName(field)));
+        return peakText[static_cast<int>(field)];
+    }
+    void setPeakField(corvane::PeakField field, const std::string& text) override {
+        log("PeakForm." + std::string(PeakFieldName(field)) + "=" + text);
+        peakText[static_cast<int>(field)] = text;
     }
 
     void showBGForm(const std::string& title) override { log("show BGForm " + title); }
@@ -82,6 +86,10 @@ public:
         static const char* const names[] = {"LBE", "HBE", "AverPt", "BG", "ShirleySlope", "TouB1", "Area"};
         return names[static_cast<int>(field)];
     }
+    static const char* PeakFieldName(corvane::PeakField field) {
+        static const char* const names[] = {"ActFWHM"};
+        return names[static_cast<int>(field)];
+    }
 
     void clear() { calls.clear(); }
 
@@ -90,7 +98,7 @@ public:
     std::string sumCS;
     std::array<std::string, corvane::PeakButtonCount> peakCaption{};
     std::array<bool, corvane::PeakButtonCount> peakEnabled{};
-    std::string actualFWHM;
+    std::array<std::string, 1> peakText{};  // what the peak dialog's fields hold
     std::array<std::string, 7> bgText{};  // what the background dialog's fields hold
     std::array<corvane::RegionColour, corvane::RegionCount> regionColour{};
     std::function<void()> onYield;        // what "the user" does while work yields
