@@ -10,32 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/controls.h"
+
 using corvane::BGField;
-
-namespace {
-
-QLineEdit* Box(QWidget* parent, const char* name, const char* text) {
-    auto* box = new QLineEdit(text, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QComboBox* Combo(QWidget* parent, const char* name, const char* text) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setEditText(text);
-    return combo;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-}  // namespace
 
 BGForm::BGForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("BGForm");

@@ -8,22 +8,19 @@
 #include "shell/bgform.h"
 #include "shell/dialogs.h"
 #include "shell/fittingform.h"
+#include "shell/latin1.h"
 #include "shell/plotcanvas.h"
 #include "shell/specform.h"
 #include "shell/xpsform.h"
 
 using corvane::Window;
 
-namespace {
-QString Text(const std::string& latin1) { return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())); }
-}  // namespace
+void QtDisplay::setChi(int region, const std::string& text) { app.xpsForm().setChi(region, FromLatin1(text)); }
 
-void QtDisplay::setChi(int region, const std::string& text) { app.xpsForm().setChi(region, Text(text)); }
-
-void QtDisplay::setSumCS(const std::string& text) { app.xpsForm().setSumCS(Text(text)); }
+void QtDisplay::setSumCS(const std::string& text) { app.xpsForm().setSumCS(FromLatin1(text)); }
 
 void QtDisplay::setPeakButtonCaption(int index, const std::string& caption) {
-    app.xpsForm().setPeakButtonCaption(index, Text(caption));
+    app.xpsForm().setPeakButtonCaption(index, FromLatin1(caption));
 }
 
 void QtDisplay::setPeakButtonEnabled(int index, bool enabled) { app.xpsForm().setPeakButtonEnabled(index, enabled); }
@@ -32,21 +29,21 @@ void QtDisplay::setRegionColour(int region, corvane::RegionColour colour) {
     app.xpsForm().setRegionColour(region, colour);
 }
 
-void QtDisplay::setDescription(const std::string& text) { app.xpsForm().setDescription(Text(text)); }
+void QtDisplay::setDescription(const std::string& text) { app.xpsForm().setDescription(FromLatin1(text)); }
 
-void QtDisplay::message(const std::string& text) { app.dialogs().message(Text(text)); }
+void QtDisplay::message(const std::string& text) { app.dialogs().message(FromLatin1(text)); }
 
 void QtDisplay::beep() { app.dialogs().beep(); }
 
 void QtDisplay::showBGForm(const std::string& title) {
     BGForm& form = app.bgForm();
     form.show();
-    form.setWindowTitle(Text(title));
+    form.setWindowTitle(FromLatin1(title));
 }
 
-std::string QtDisplay::bgField(corvane::BGField field) { return app.bgForm().field(field).toLatin1().toStdString(); }
+std::string QtDisplay::bgField(corvane::BGField field) { return ToLatin1(app.bgForm().field(field)); }
 
-void QtDisplay::setBGField(corvane::BGField field, const std::string& text) { app.bgForm().setField(field, Text(text)); }
+void QtDisplay::setBGField(corvane::BGField field, const std::string& text) { app.bgForm().setField(field, FromLatin1(text)); }
 
 void QtDisplay::hideBGForm() { app.bgForm().hide(); }
 
@@ -61,7 +58,7 @@ void QtDisplay::showSpecForm() { app.specForm().show(); }
 
 void QtDisplay::clearPlot() { app.specForm().canvas().surface().clear(); }
 
-void QtDisplay::setSpecTitle(const std::string& title) { app.specForm().setWindowTitle(Text(title)); }
+void QtDisplay::setSpecTitle(const std::string& title) { app.specForm().setWindowTitle(FromLatin1(title)); }
 
 void QtDisplay::plotSpectrum() { corvane::PlotSpectrum(app.model(), app.specForm().canvas().surface()); }
 

@@ -2,11 +2,9 @@
 
 #include <QFontMetricsF>
 
-using corvane::Pen;
+#include "shell/latin1.h"
 
-namespace {
-QString Text(const std::string& latin1) { return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())); }
-}  // namespace
+using corvane::Pen;
 
 QtSurface::QtSurface(const QFont& font, const QColor& foreground, const QColor& background)
     : font(font), foreground(foreground), background(background) {}
@@ -84,7 +82,7 @@ void QtSurface::setScale(double l, double t, double r, double b) {
 
 double QtSurface::textWidth(const std::string& text) {
     const QFontMetricsF metrics(currentFont(), target);
-    return metrics.horizontalAdvance(Text(text)) / area.width() * std::abs(right - left);
+    return metrics.horizontalAdvance(FromLatin1(text)) / area.width() * std::abs(right - left);
 }
 
 double QtSurface::textHeight(const std::string&) {
@@ -100,7 +98,7 @@ void QtSurface::print(const std::string& text) {
     const QFont f = currentFont();
     painter.setFont(f);
     painter.setPen(foreground);
-    painter.drawText(textPosition + QPointF(0, QFontMetricsF(f, target).ascent()), Text(text));
+    painter.drawText(textPosition + QPointF(0, QFontMetricsF(f, target).ascent()), FromLatin1(text));
 }
 
 void QtSurface::setBold(bool on) { bold = on; }

@@ -10,17 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/controls.h"
+
 using namespace corvane;
-
-namespace {
-
-QPushButton* Button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-}  // namespace
 
 XPSForm::XPSForm(QWidget* parent) : QWidget(parent) {
     setObjectName("XPSForm");
@@ -33,13 +25,13 @@ XPSForm::XPSForm(QWidget* parent) : QWidget(parent) {
     grid->addWidget(new QLabel("Peaks"), 0, 1, 1, MaxPeaksPerRegion);
     grid->addWidget(new QLabel(QString::fromUtf8("\u03c7\u00b2")), 0, MaxPeaksPerRegion + 1);
     for (int r = 0; r < RegionCount; ++r) {
-        reg[r] = Button(QString("reg%1").arg(r), QString::number(r + 1), this);
+        reg[r] = Button(this, QString("reg%1").arg(r), QString::number(r + 1));
         reg[r]->setFixedWidth(36);
         connect(reg[r], &QPushButton::clicked, this, [this, r] { emit regionClicked(r); });
         grid->addWidget(reg[r], r + 1, 0);
         for (int k = 0; k < MaxPeaksPerRegion; ++k) {
             const int i = r * MaxPeaksPerRegion + k;
-            pp[i] = Button(QString("pp%1").arg(i), QString(), this);
+            pp[i] = Button(this, QString("pp%1").arg(i), QString());
             pp[i]->setFixedWidth(32);
             grid->addWidget(pp[i], r + 1, k + 1);
         }
@@ -70,9 +62,9 @@ XPSForm::XPSForm(QWidget* parent) : QWidget(parent) {
     auto* commands = new QHBoxLayout;
     for (auto [name, caption] : {std::pair{"Open", "Open XPS"}, {"Save", "Save XPS"}, {"Command1", "Options"},
                                  {"OptimiseAllRegions", "Optimise All"}}) {
-        commands->addWidget(Button(name, caption, this));
+        commands->addWidget(Button(this, name, caption));
     }
-    QPushButton* close = Button("Close", "Close", this);
+    QPushButton* close = Button(this, "Close", "Close");
     connect(close, &QPushButton::clicked, this, [] { QCoreApplication::quit(); });
     commands->addWidget(close);
 
