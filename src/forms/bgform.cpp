@@ -143,12 +143,16 @@ bool Apply(Model& model, Region& g) {
     return true;
 }
 
+// How the running sum of a cost is kept: the start cost is a stored value, a float at every
+// step; a trial's cost is compared with it unrounded.
+enum class Sum { Float, Double };
+
 // The squared misfit of fit points 1 to 10, each square in doubles.
-double TenPointCost(const Region& g) {
+double TenPointCost(const Region& g, Sum kept) {
     double cost = 0;
     for (int i = 1; i <= TougaardTrialPoints; ++i) {
         const double d = static_cast<double>(g.FitY[i]) - g.BGCurve[i];
-        cost += d * d;
+        cost = kept == Sum::Float ? F(cost + d * d) : cost + d * d;
     }
     return cost;
 }
@@ -252,11 +256,7 @@ void OptimiseTougaardB1(Model& model) {
     }
     double best = g->BGParam;
     bool trialWon = false;
-    float cost = 0;
-    for (int i = 1; i <= TougaardTrialPoints; ++i) {
-        const double d = static_cast<double>(g->FitY[i]) - g->BGCurve[i];
-        cost = F(cost + d * d);
-    }
+    float cost = F(TenPointCost(*g, Sum::Float));
     for (double D : {10.0, 100.0, 1000.0}) {
         const float x0 = F(best);
         for (int k = -9; k <= 9; ++k) {
@@ -265,7 +265,7 @@ void OptimiseTougaardB1(Model& model) {
             ui.setBGField(BGField::TouB1, text);
             ui.yield();
             if (!CalTougaardTenPoints(model, text)) continue;
-            const double trialCost = TenPointCost(*g);
+            const double trialCost = TenPointCost(*g, Sum::Double);
             if (trialCost < cost) {
                 cost = F(trialCost);
                 best = t;

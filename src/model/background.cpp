@@ -20,17 +20,18 @@ constexpr float NearestStart = 10000;  // a squared distance of 100 eV
 constexpr int ShirleyPasses = 30;
 constexpr double TougaardC = 1643;     // eV^2, the universal cross-section
 
-struct Window {
+// Where the fit window lies: its limits in order, their raw points, its number of points.
+struct FitWindow {
     float low, high;
     std::int16_t lowIndex, highIndex, nfit;
 };
 
 // The raw point nearest each limit (the first of two equally near) and the number of fit points
 // from the span and the mean spacing, checked whole before anything is stored.
-std::optional<Window> FindWindow(const Region& g) {
+std::optional<FitWindow> FindFitWindow(const Region& g) {
     const int n = g.NPoints;
     if (n < 2 || n > LastIndex(g.X) || n > LastIndex(g.Y)) return std::nullopt;
-    Window w{g.BGLow, g.BGHigh, 0, 0, 0};
+    FitWindow w{g.BGLow, g.BGHigh, 0, 0, 0};
     if (w.low > w.high) std::swap(w.low, w.high);
     float lowBest = NearestStart, highBest = NearestStart;
     for (int i = 1; i <= n; ++i) {
@@ -178,7 +179,7 @@ bool Recalculate(Model& model, bool keepAreasStep) {
     const int r = model.CurRegion;
     if (!ValidRegion(r)) return false;
     Region& live = model.Regions[r];
-    const std::optional<Window> window = FindWindow(live);
+    const std::optional<FitWindow> window = FindFitWindow(live);
     if (!window) return false;
     Region staged = live;
     staged.BGLow = window->low;

@@ -39,14 +39,24 @@ double CurvePoint(const LineShape& shape, const Region& region, int i) {
     return static_cast<double>(shape(region.FitX[i])) + region.BGCurve[i];
 }
 
-void ComputeCurve(Model& model, const Region& region, int p, int n) {
+struct StoredCurve {
+    int points;   // fit points 1..points computed
+    bool stored;  // false when a value beyond a float was left unstored
+};
+
+// Slot p's curve from its present values over fit points 1..n, as far as the curve goes.
+StoredCurve StoreCurve(Model& model, const Region& region, int p, int n) {
     Peak& peak = model.Peaks[p];
     const LineShape shape = ShapeOf(model, peak, region);
     const int m = std::min(n, LastIndex(peak.Curve));
     bool stored = true;
     for (int i = 1; i <= m; ++i) stored &= Store(peak.Curve[i], CurvePoint(shape, region, i));
-    if (!stored) model.Run.EvaluationComplete = false;
     model.Run.EvaluatedPoints += static_cast<std::uint64_t>(std::max(m, 0));
+    return {m, stored};
+}
+
+void ComputeCurve(Model& model, const Region& region, int p, int n) {
+    if (!StoreCurve(model, region, p, n).stored) model.Run.EvaluationComplete = false;
 }
 
 // Envelope and residual over points 1..n, leaving out slot `excluded` (-1: none); returns the
@@ -153,14 +163,9 @@ float CalPeakChiSquare(Model& model, int p) {
     const int r = model.CurRegion;
     if (!RegionConsistent(model, r) || !ValidSlot(p)) return NotANumber;
     const Region& region = model.Regions[r];
-    Peak& peak = model.Peaks[p];
-    const int n = std::min(FitPoints(region), LastIndex(peak.Curve));
-    const LineShape shape = ShapeOf(model, peak, region);
-    bool stored = true;
-    for (int i = 1; i <= n; ++i) stored &= Store(peak.Curve[i], CurvePoint(shape, region, i));
-    model.Run.EvaluatedPoints += static_cast<std::uint64_t>(std::max(n, 0));
+    const auto [n, stored] = StoreCurve(model, region, p, FitPoints(region));
     // Summed apart from the line shapes, so that the sum's chain of roundings does not hold them up.
-    const float* curve = peak.Curve.data();
+    const float* curve = model.Peaks[p].Curve.data();
     const float* residual = region.Residual.data();
     const float* background = region.BGCurve.data();
     const float* counts = region.FitY.data();
