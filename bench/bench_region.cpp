@@ -5,6 +5,7 @@
 #include "model/calintensities.h"
 #include "model/peakfuns.h"
 #include "model/xps.h"
+#include "synthetic_region.h"
 
 using namespace corvane;
 
@@ -23,20 +24,12 @@ void BuildBenchRegion(Model& model, int n, int peaks, bool glSum) {
         region.Y[i] = region.FitY[i] =
             static_cast<float>(region.BGCurve[i] + 5000 * std::exp(-std::pow((x - 284.8) / 0.66, 2)));
     }
+    region.NPeaks = 0;  // a model built before keeps its peak list through the reset
     for (int k = 0; k < peaks; ++k) {
-        Peak& peak = model.Peaks[k];
-        peak.InUse = True;
-        peak.RegionIndex = 0;
-        peak.PeakType = 1;
-        peak.Position = static_cast<float>(284.8 + 1.2 * k);
-        peak.Area = static_cast<float>(6000.0 / (k + 1));
-        peak.FWHM = 1.2f;
+        Peak& peak = PutPeak(model, 0, k, static_cast<float>(284.8 + 1.2 * k), static_cast<float>(6000.0 / (k + 1)), 1.2f);
         peak.GL = 20;
         peak.TS = glSum ? 0.2f : 0.0f;
         peak.TL = 2;
-        region.PeakIndex[k] = static_cast<std::int16_t>(k);
-        AllocatePeakCurve(model, k, n);
     }
-    region.NPeaks = static_cast<std::int16_t>(peaks);
     CalRegionIntensities(model);
 }

@@ -14,6 +14,7 @@
 #include "model/peakfuns.h"
 #include "model/xps.h"
 #include "null_display.h"
+#include "synthetic_region.h"
 
 using namespace corvane;
 
@@ -29,22 +30,14 @@ constexpr Start Starts[] = {{284.6f, 4500}, {286.5f, 1200}, {287.6f, 700}, {289.
 void AddPeaks(Model& model) {
     Region& region = model.Regions[0];
     for (int k = 0; k < 4; ++k) {
-        Peak& peak = model.Peaks[k];
-        peak.InUse = True;
-        peak.RegionIndex = 0;
-        peak.PeakType = 1;
-        peak.Position = Starts[k].position;
-        peak.FWHM = 1.2f;
+        Peak& peak = PutPeak(model, 0, k, Starts[k].position, 0, 1.2f);
         peak.GL = 30;
         peak.TS = 0;
         peak.TL = 1;
         peak.GLFixed = 0;
         peak.Height = Starts[k].height / region.HeightUnit;
         peak.Area = HeightToArea(model, peak.Height, peak.FWHM, peak.GL, peak.PeakType, peak.TS, peak.TL);
-        region.PeakIndex[k] = static_cast<std::int16_t>(k);
-        AllocatePeakCurve(model, k, region.NFit);
     }
-    region.NPeaks = 4;
 }
 
 void UseNewton(FitOptions& o, int trials) {

@@ -15,6 +15,7 @@
 #include "model/ties.h"
 #include "model/xps.h"
 #include "recording_display.h"
+#include "synthetic_region.h"
 
 namespace fittest {
 
@@ -81,19 +82,10 @@ protected:
     // A singlet of the given values in slot p of region r, every parameter free; its height
     // belongs to its area.
     Peak& peak(int r, int p, const Line& l) {
-        Region& g = model.Regions[r];
-        g.PeakIndex[g.NPeaks++] = static_cast<std::int16_t>(p);
-        Peak& k = model.Peaks[p];
-        k.InUse = True;
-        k.RegionIndex = static_cast<std::int16_t>(r);
-        k.PeakType = 1;
-        k.Position = l.position;
-        k.Area = l.area;
-        k.FWHM = l.fwhm;
+        Peak& k = PutPeak(model, r, p, l.position, l.area, l.fwhm);
         k.GL = l.gl;
         k.TS = k.TL = 0;
         k.PositionFixed = k.AreaFixed = k.FWHMFixed = k.GLFixed = 0;
-        AllocatePeakCurve(model, p, g.NFit);
         CurrentRegionScope current(model);
         current.select(r);
         k.Height = AreaToHeight(model, k.Area, k.FWHM, k.GL, 1, 0, 0);

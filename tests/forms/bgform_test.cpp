@@ -9,6 +9,7 @@
 #include "model/numtext.h"
 #include "model/xps.h"
 #include "recording_display.h"
+#include "synthetic_region.h"
 
 using namespace corvane;
 
@@ -161,17 +162,8 @@ TEST_F(BackgroundDialog, AFailedRecomputationChangesNothing) {
 
 TEST_F(BackgroundDialog, PeaksKeepTheirAreas) {
     ASSERT_TRUE(ApplyBackgroundSettings(model));
-    Peak& p = model.Peaks[3];
-    p.InUse = True;
-    p.PeakType = 1;
-    p.RegionIndex = 0;
-    p.Position = 285;
-    p.Area = 2500;
-    p.FWHM = 1.6f;
+    Peak& p = PutPeak(model, 0, 3, 285, 2500, 1.6f);
     p.GL = 20;
-    region.PeakIndex[0] = 3;
-    region.NPeaks = 1;
-    AllocatePeakCurve(model, 3, region.NFit);
     dialog("282", "293", "5", "Linear", "0", "3000");
     ASSERT_TRUE(ApplyBackgroundSettings(model));
     EXPECT_NEAR(p.Area, 2500, 2500 * 3e-7);

@@ -9,6 +9,7 @@
 #include "model/xps.h"
 #include "recording_display.h"
 #include "recording_surface.h"
+#include "synthetic_region.h"
 
 using namespace corvane;
 
@@ -55,10 +56,8 @@ protected:
             region.Envelope[i] = 100 + 50.0f * i;
         }
         for (int p : {6, 2}) {
-            region.PeakIndex[region.NPeaks++] = static_cast<std::int16_t>(p);
-            model.Peaks[p].InUse = True;
-            AllocatePeakCurve(model, p, 3);
-            for (int i = 1; i <= 3; ++i) model.Peaks[p].Curve[i] = static_cast<float>(100 + p * i);
+            Peak& peak = PutPeak(model, 0, p, 0, 100, 1);
+            for (int i = 1; i <= 3; ++i) peak.Curve[i] = static_cast<float>(100 + p * i);
         }
     }
 

@@ -8,6 +8,7 @@
 #include "model/peakfuns.h"
 #include "model/xps.h"
 #include "recording_display.h"
+#include "synthetic_region.h"
 
 using namespace corvane;
 
@@ -43,14 +44,7 @@ protected:
     }
 
     Peak& peak(int slot, float position, float area) {
-        region.PeakIndex[region.NPeaks++] = static_cast<std::int16_t>(slot);
-        Peak& p = model.Peaks[slot];
-        p.InUse = True;
-        p.RegionIndex = 0;
-        p.PeakType = 1;
-        p.Position = position;
-        p.Area = area;
-        p.FWHM = 1.5f;
+        Peak& p = PutPeak(model, 0, slot, position, area, 1.5f);
         p.GL = 30;
         return p;
     }

@@ -8,6 +8,7 @@
 #include "model/peakfuns.h"
 #include "model/xps.h"
 #include "recording_display.h"
+#include "synthetic_region.h"
 
 using namespace corvane;
 
@@ -41,19 +42,10 @@ protected:
     }
 
     Peak& lorentzian(int r, int slot, float position, float height) {
-        Region& region = model.Regions[r];
-        region.PeakIndex[region.NPeaks++] = static_cast<std::int16_t>(slot);
-        Peak& peak = model.Peaks[slot];
-        peak.InUse = True;
-        peak.RegionIndex = static_cast<std::int16_t>(r);
-        peak.PeakType = 1;
-        peak.Position = position;
-        peak.Area = LorentzArea(height);
-        peak.FWHM = 2;
+        Peak& peak = PutPeak(model, r, slot, position, LorentzArea(height), 2);
         peak.GL = 100;
         peak.TS = 0;
         peak.TL = 1;
-        AllocatePeakCurve(model, slot, region.NFit);
         return peak;
     }
 

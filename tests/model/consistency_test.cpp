@@ -6,6 +6,7 @@
 
 #include "model/xps.h"
 #include "recording_display.h"
+#include "synthetic_region.h"
 
 using namespace corvane;
 
@@ -20,14 +21,7 @@ TEST(RegionConsistent, TableOfBrokenRegions) {
     region.HasData = region.HasBackground = True;
     region.NPoints = 5;
     region.NFit = 4;
-    region.NPeaks = 2;
-    region.PeakIndex[0] = 8;
-    region.PeakIndex[1] = 3;
-    for (int p : {8, 3}) {
-        model.Peaks[p].InUse = True;
-        model.Peaks[p].RegionIndex = 2;
-        AllocatePeakCurve(model, p, 4);
-    }
+    for (int p : {8, 3}) PutPeak(model, 2, p, 0, 100, 1);
     const Model good = model;
     ASSERT_TRUE(RegionConsistent(model, 2));
     EXPECT_TRUE(RegionConsistent(model, 0));  // an empty slot is sound

@@ -7,6 +7,7 @@
 #include "model/calintensities.h"
 #include "model/xps.h"
 #include "recording_display.h"
+#include "synthetic_region.h"
 
 using namespace corvane;
 
@@ -33,17 +34,7 @@ protected:
         }
         region.Caption = "C 1s                ";
         region.Shift = 0.3f;
-        for (int p : slots) {
-            region.PeakIndex[region.NPeaks++] = static_cast<std::int16_t>(p);
-            Peak& peak = model.Peaks[p];
-            peak.InUse = True;
-            peak.RegionIndex = static_cast<std::int16_t>(r);
-            peak.PeakType = 1;
-            peak.Position = static_cast<float>(284 + p % 3);
-            peak.Area = 10;
-            peak.FWHM = 1;
-            AllocatePeakCurve(model, p, 3);
-        }
+        for (int p : slots) PutPeak(model, r, p, static_cast<float>(284 + p % 3), 10, 1);
         CurrentRegionScope current(model);
         current.select(r);
         CalRegionIntensities(model);

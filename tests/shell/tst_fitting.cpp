@@ -27,18 +27,10 @@ void PutFittedRegion(Model& model) {
     g.AveragePoints = 1;
     RecalculateRegion(model);
     g.HasBackground = True;
-    Peak& p = model.Peaks[0];
-    p.InUse = True;
-    p.RegionIndex = 0;
-    p.PeakType = 1;
-    p.Position = 285.4f;
-    p.FWHM = 1.2f;
+    Peak& p = PutPeak(model, 0, 0, 285.4f, 0, 1.2f);
     p.GL = 0;
     p.Height = 100;
     p.Area = HeightToArea(model, p.Height, p.FWHM, p.GL, p.PeakType, 0, 1);
-    g.PeakIndex[0] = 0;
-    g.NPeaks = 1;
-    AllocatePeakCurve(model, 0, g.NFit);
     CalRegionIntensities(model);
 }
 

@@ -1,4 +1,5 @@
-// Spectra written by a formula into a region slot, for tests that need data without a file.
+// Spectra written by a formula into a region slot, and peaks put on them, for tests that need
+// data without a file.
 #pragma once
 
 #include <algorithm>
@@ -26,4 +27,21 @@ inline corvane::Region& PutSpectrum(corvane::Model& model, int r, int n, double 
         g.YMin = std::min(g.YMin, g.Y[i]);
     }
     return g;
+}
+
+// Slot p listed as region r's next peak, in use and owned by r: a singlet at `position` eV of the
+// given area and FWHM, its curve sized to the region's fit window. The slot's other values (GL,
+// tail, fixed flags, height) stay as they were.
+inline corvane::Peak& PutPeak(corvane::Model& model, int r, int p, float position, float area, float fwhm) {
+    corvane::Region& g = model.Regions[r];
+    g.PeakIndex[g.NPeaks++] = static_cast<std::int16_t>(p);
+    corvane::Peak& peak = model.Peaks[p];
+    peak.InUse = corvane::True;
+    peak.RegionIndex = static_cast<std::int16_t>(r);
+    peak.PeakType = 1;
+    peak.Position = position;
+    peak.Area = area;
+    peak.FWHM = fwhm;
+    corvane::AllocatePeakCurve(model, p, g.NFit);
+    return peak;
 }
