@@ -27,10 +27,7 @@ void SelectRegion(Model& model, int r) {
 
 void RegionClick(Model& model, int r) {
     SelectRegion(model, r);
-    Display& ui = model.display();
-    ui.hidePeakForm();
-    ui.hideBGForm();
-    ui.hideCntForm();
+    HideRegionDialogs(model);
     RedrawRegion(model);
 }
 

@@ -20,6 +20,13 @@ void RedrawRegion(Model& model) {
     ui.yield();
 }
 
+void HideRegionDialogs(Model& model) {
+    Display& ui = model.display();
+    ui.hidePeakForm();
+    ui.hideBGForm();
+    ui.hideCntForm();
+}
+
 void ColourRegionButtons(Model& model) {
     Display& ui = model.display();
     for (int r = 0; r < RegionCount; ++r) {

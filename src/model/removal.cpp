@@ -107,10 +107,7 @@ void RemoveRegion(Model& model) {
     if (!ValidRegion(model.CurRegion)) return;
     ClearRegionParameters(model);
     model.Regions[model.CurRegion].HasData = False;
-    Display& ui = model.display();
-    ui.hidePeakForm();
-    ui.hideBGForm();
-    ui.hideCntForm();
+    HideRegionDialogs(model);
     RedrawRegion(model);
 }
 

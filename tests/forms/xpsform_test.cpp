@@ -52,6 +52,20 @@ TEST_F(MainWindow, SelectingARegionMovesThePeakButtonsAndTheColours) {
     EXPECT_EQ(model.CurRegion, 9);
 }
 
+// A region button: the region made current, its dialogs hidden in order, then the full redraw.
+TEST_F(MainWindow, ARegionClickSelectsHidesTheDialogsAndRedraws) {
+    peaks(3, {6});
+    RegionClick(model, 3);
+    const auto& calls = f.display.calls;
+    const auto hide = std::find(calls.begin(), calls.end(), "hide PeakForm");
+    ASSERT_NE(hide, calls.end());
+    EXPECT_EQ(*(hide - 1), "pp(30).enabled=1");
+    EXPECT_EQ(std::vector<std::string>(hide, calls.end()),
+              (std::vector<std::string>{"hide PeakForm", "hide BGForm", "hide CntForm", "show SpecForm", "clear plot",
+                                        "SpecForm.title=Region 4", "PlotSpectrum", "PlotFit", "yield"}));
+    EXPECT_EQ(model.CurRegion, 3);
+}
+
 TEST_F(MainWindow, RefreshAfterAFileIsRead) {
     peaks(2, {5, 0});
     model.Regions[2].Chi2 = 1.25f;
