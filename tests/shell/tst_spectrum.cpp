@@ -37,6 +37,7 @@ private slots:
     void redrawShowsTheRegionInBlue();
     void regionButtonsSelectAndColour();
     void fittingLocksTheWorkingWindows();
+    void timesNewRomanHasItsMetricsHere();
 };
 
 void TstSpectrum::redrawShowsTheRegionInBlue() {
@@ -100,6 +101,15 @@ void TstSpectrum::fittingLocksTheWorkingWindows() {
     QVERIFY(app.specForm().isEnabled());
     QVERIFY(app.xpsForm().isEnabled());
     QVERIFY(!app.fittingForm().isVisible());
+}
+
+// The plot asks for "Times New Roman"; where it is missing, the set-up script installs a serif
+// of the same metrics, so that the plot measures alike on every machine.
+void TstSpectrum::timesNewRomanHasItsMetricsHere() {
+    QFont font("Times New Roman");
+    font.setStyleHint(QFont::Serif);
+    const QString family = QFontInfo(font).family();
+    QVERIFY2(family == "Times New Roman" || family == "Liberation Serif", qPrintable("the plot's font is " + family));
 }
 
 QTEST_MAIN(TstSpectrum)
