@@ -15,12 +15,6 @@ namespace {
 
 constexpr const char* ErrorReading = "Error Reading File";
 
-std::string FixedText(std::string_view text) {
-    std::string fixed(text.substr(0, TextLength));
-    fixed.resize(TextLength, ' ');
-    return fixed;
-}
-
 void EmptyIfHoldingData(Model& model) {
     if (model.Regions[model.CurRegion].HasData) RemoveRegion(model);
 }

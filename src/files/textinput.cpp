@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "model/model.h"
 #include "model/numtext.h"
 
 namespace corvane {
@@ -22,6 +23,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     bytes << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(bytes).str();
+}
+
+std::string FixedText(std::string_view text) {
+    std::string fixed(text.substr(0, TextLength));
+    fixed.resize(TextLength, ' ');
+    return fixed;
 }
 
 std::string_view Trimmed(std::string_view s) {

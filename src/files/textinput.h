@@ -61,4 +61,7 @@ private:
 // Blanks (spaces and tabs) taken off both ends.
 std::string_view Trimmed(std::string_view s);
 
+// Cut or blank-padded to the 20 characters of a caption or a peak name.
+std::string FixedText(std::string_view text);
+
 }  // namespace corvane

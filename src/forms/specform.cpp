@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/exports.h"
 #include "files/imports.h"
 #include "fitting/fitregion.h"
 #include "forms/bgform.h"
@@ -14,13 +15,31 @@ namespace {
 
 constexpr PullDown Data{"Data", "Data"};
 
+const Region* Current(const Model& model) {
+    return ValidRegion(model.CurRegion) ? &model.Regions[model.CurRegion] : nullptr;
+}
+bool HasData(const Model& model) { return Current(model) && Current(model)->HasData; }
+bool HasDataAndBackground(const Model& model) { return HasData(model) && Current(model)->HasBackground; }
+
+constexpr FileRequest KratosFile{FileRequest::Open, "Import Kratos Ascii format", "Kratos Files (*.des) |*.des|"};
+constexpr FileRequest LeyboldFile{FileRequest::Open, "Import Leybold Ascii format", "ASCII Files (*.dat) |*.dat|"};
+constexpr FileRequest PhiFile{FileRequest::Open, "Import Phi Ascii format", "ASCII Files (*.asc) |*.asc|"};
+constexpr FileRequest VamasFile{FileRequest::Open, "Import VAMAS format", "VAMAS Files (*.*) |*.*|"};
+constexpr FileRequest AsciiFile{FileRequest::Open, "Import Ascii format (BE  Intensity)", "ASCII Files (*.*) |*.*|"};
+constexpr FileRequest SpectrumExport{FileRequest::Save, "Export Spectral and Fitted data in Ascii format",
+                                     "Data Files (*.dat) |*.dat|", "dat", "Error in saving file"};
+constexpr FileRequest PeakTableExport{FileRequest::Save, "Export peak parameters", "Data Files (*.par) |*.par|", "par",
+                                      "Error in saving file"};
+
 constexpr MenuCommand Menu[] = {
-    {&Data, "Import_Leybold", "Import (Leybold)", ImportLeyboldFile, "Import Leybold Ascii format",
-     "ASCII Files (*.dat) |*.dat|"},
-    {&Data, "Import_Phi", "Import (Phi)", ImportPhiFile, "Import Phi Ascii format", "ASCII Files (*.asc) |*.asc|"},
-    {&Data, "Import_VAMAS", "Import (VAMAS)", ImportVAMASFile, "Import VAMAS format", "VAMAS Files (*.*) |*.*|"},
-    {&Data, "ImportAsc", "Import (ASCII)", ImportAsciiFile, "Import Ascii format (BE  Intensity)",
-     "ASCII Files (*.*) |*.*|"},
+    {&Data, "Import_Kratos", "Import (Kratos)", ImportKratosFile, &KratosFile},
+    {&Data, "Import_Leybold", "Import (Leybold)", ImportLeyboldFile, &LeyboldFile},
+    {&Data, "Import_Phi", "Import (Phi)", ImportPhiFile, &PhiFile},
+    {&Data, "Import_VAMAS", "Import (VAMAS)", ImportVAMASFile, &VamasFile},
+    {&Data, "ImportAsc", "Import (ASCII)", ImportAsciiFile, &AsciiFile},
+    {&Data, "Export", "Export (Spectrum)", ExportSpectrumCommand, &SpectrumExport, HasData},
+    {&Data, "ExportPeakParameters", "Export (Peak Parameters)", ExportPeakParametersCommand, &PeakTableExport,
+     HasDataAndBackground},
     {nullptr, "Background", "Background", FillBackgroundDialog},
     {nullptr, "OptimiseRegion", "Optimise Region", OptimiseRegionCommand},
 };
@@ -32,6 +51,14 @@ std::span<const MenuCommand> SpecFormMenu() { return Menu; }
 const MenuCommand* FindMenuCommand(std::string_view name) {
     const auto found = std::find_if(std::begin(Menu), std::end(Menu), [&](const MenuCommand& c) { return c.name == name; });
     return found == std::end(Menu) ? nullptr : found;
+}
+
+void ExportSpectrumCommand(Model& model) {
+    if (ExportSpectrumFile(model)) model.display().message("Data file exported");
+}
+
+void ExportPeakParametersCommand(Model& model) {
+    if (ExportPeakParameterFile(model)) model.display().message("Data file exported");
 }
 
 void OptimiseRegionCommand(Model& model) {

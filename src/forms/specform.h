@@ -15,22 +15,38 @@ struct PullDown {
     const char* caption;
 };
 
+// The file a command asks for before it runs: the open or the save form of the shared dialog, its
+// title and filter, for a save the extension of the proposed name, and what a cancel says (nothing
+// when null).
+struct FileRequest {
+    enum Kind { Open, Save } kind;
+    const char* title;
+    const char* filter;
+    const char* extension = nullptr;
+    const char* cancelled = nullptr;
+};
+
 // One command of the menu bar: the pull-down that holds it (none: it stands on the bar itself),
-// its name and caption, and what it does. A command that opens a file names the file dialog's
-// title and filter: it runs only when a file was chosen, with FileName set to it.
+// its name and caption, and what it does. A command that applies only to some regions has a
+// guard, tested before anything else: when it fails nothing happens. A command with a file
+// request runs only when a file was chosen, with FileName set to it.
 struct MenuCommand {
     const PullDown* menu;
     const char* name;
     const char* caption;
     void (*run)(Model&);
-    const char* openTitle = nullptr;
-    const char* openFilter = nullptr;
+    const FileRequest* file = nullptr;
+    bool (*applies)(const Model&) = nullptr;
 };
 
 // The menu bar in its order.
 std::span<const MenuCommand> SpecFormMenu();
 // The command of that name; none for a name the menu bar does not hold.
 const MenuCommand* FindMenuCommand(std::string_view name);
+
+// The two text exports as their commands run them: "Data file exported" when the file was written.
+void ExportSpectrumCommand(Model& model);
+void ExportPeakParametersCommand(Model& model);
 
 // "Optimise Region": for a region with data and a background, FitRegion inside the fitting busy
 // state, the peak dialog hidden first.

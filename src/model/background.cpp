@@ -175,20 +175,28 @@ bool BuildFitWindow(Region& g) {
     return std::isfinite(g.HeightUnit) && std::isfinite(g.BGSlope);
 }
 
-bool Recalculate(Model& model, bool keepAreasStep) {
-    const int r = model.CurRegion;
-    if (!ValidRegion(r)) return false;
-    Region& live = model.Regions[r];
-    const std::optional<FitWindow> window = FindFitWindow(live);
-    if (!window) return false;
-    Region staged = live;
+// The region with its fit window and background rebuilt from its settings; none when they give
+// no sound window.
+std::optional<Region> Rebuilt(const Region& g) {
+    const std::optional<FitWindow> window = FindFitWindow(g);
+    if (!window) return std::nullopt;
+    Region staged = g;
     staged.BGLow = window->low;
     staged.BGHigh = window->high;
     staged.LowIndex = window->lowIndex;
     staged.HighIndex = window->highIndex;
     staged.NFit = window->nfit;
-    if (!BuildFitWindow(staged)) return false;
-    live = std::move(staged);
+    if (!BuildFitWindow(staged)) return std::nullopt;
+    return staged;
+}
+
+bool Recalculate(Model& model, bool keepAreasStep) {
+    const int r = model.CurRegion;
+    if (!ValidRegion(r)) return false;
+    Region& live = model.Regions[r];
+    std::optional<Region> staged = Rebuilt(live);
+    if (!staged) return false;
+    live = std::move(*staged);
 
     const PeakList peaks = ListedPeaks(live);
     for (int p : peaks) AllocatePeakCurve(model, p, live.NFit);
@@ -222,6 +230,8 @@ Region* CurrentWindow(Model& model) {
 bool RecalculateRegion(Model& model) { return Recalculate(model, true); }
 
 bool RecalculateImportedRegion(Model& model) { return Recalculate(model, false); }
+
+bool CanRecalculate(const Region& g) { return Rebuilt(g).has_value(); }
 
 void AverageEndPoints(Model& model) {
     if (Region* g = CurrentWindow(model); g && g->NPoints >= 1 && g->NPoints <= LastIndex(g->Y)) AverageEnds(*g);

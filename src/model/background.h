@@ -19,6 +19,8 @@ constexpr int TougaardTrialPoints = 10;
 bool RecalculateRegion(Model& model);
 // The same after an import that brought peak heights: the areas are always derived.
 bool RecalculateImportedRegion(Model& model);
+// Whether the recomputation would succeed on region g as it stands; g is not changed.
+bool CanRecalculate(const Region& g);
 
 // The averaged counts at both ends of the window, which then pin its first and last points.
 void AverageEndPoints(Model& model);

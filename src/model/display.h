@@ -29,8 +29,9 @@ public:
     virtual void setPeakButtonCaption(int index, const std::string& caption) = 0;
     virtual void setPeakButtonEnabled(int index, bool enabled) = 0;
     virtual void setRegionColour(int region, RegionColour colour) = 0;
-    // The description box XPSForm.Desc.
+    // The description box XPSForm.Desc, written and read.
     virtual void setDescription(const std::string& text) = 0;
+    virtual std::string descriptionText() = 0;
 
     // An OK-only message box with the application's title; the beep of a refused action.
     virtual void message(const std::string& text) = 0;

@@ -60,8 +60,10 @@ void AllocatePeakCurve(Model& model, int p, int n) {
 }
 
 void AllocateRegionArrays(Model& model, int r, int n) {
-    if (!ValidRegion(r)) return;
-    Region& region = model.Regions[r];
+    if (ValidRegion(r)) AllocateRegionArrays(model.Regions[r], n);
+}
+
+void AllocateRegionArrays(Region& region, int n) {
     for (FloatArray* array : {&region.X, &region.Y, &region.FitX, &region.FitY, &region.BGLine,
                               &region.BGCurve, &region.Envelope, &region.Residual}) {
         *array = ZeroArray(n);

@@ -14,6 +14,7 @@ void AllocatePeakCurve(Model& model, int p, int n);
 
 // Fresh zeroed raw and fit arrays with indices 0 to n for region r.
 void AllocateRegionArrays(Model& model, int r, int n);
+void AllocateRegionArrays(Region& region, int n);
 
 // The core's part of start-up: the GL tables, the reset, the marks and switches.
 void InitialiseModel(Model& model);

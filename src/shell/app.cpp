@@ -73,10 +73,20 @@ BGForm& App::bgForm() {
 
 void App::regClick(int region) { corvane::RegionClick(data, region); }
 
-bool App::chooseFileToOpen(const QString& title, const QString& filter) {
+bool App::chooseFile(const corvane::FileRequest& request) {
+    const bool save = request.kind == corvane::FileRequest::Save;
+    if (save && request.extension) {
+        const qsizetype dot = lastFileName.indexOf('.');
+        if (dot >= 0) lastFileName = lastFileName.left(dot + 1) + request.extension;
+    }
     data.FileName.clear();
-    const std::optional<QString> chosen = ask->openFile(title, filter, lastFileName);
-    if (!chosen) return false;
+    const QString title = request.title, filter = request.filter;
+    const std::optional<QString> chosen =
+        save ? ask->saveFile(title, filter, lastFileName) : ask->openFile(title, filter, lastFileName);
+    if (!chosen) {
+        if (request.cancelled) ask->message(request.cancelled);
+        return false;
+    }
     lastFileName = *chosen;
     data.FileName = QFile::encodeName(*chosen).toStdString();
     return true;
@@ -85,6 +95,7 @@ bool App::chooseFileToOpen(const QString& title, const QString& filter) {
 void App::specCommand(const QString& name) {
     const corvane::MenuCommand* command = corvane::FindMenuCommand(name.toStdString());
     if (!command) return;
-    if (command->openTitle && !chooseFileToOpen(command->openTitle, command->openFilter)) return;
+    if (command->applies && !command->applies(data)) return;
+    if (command->file && !chooseFile(*command->file)) return;
     command->run(data);
 }

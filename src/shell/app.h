@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "forms/specform.h"
 #include "model/model.h"
 #include "shell/dialogs.h"
 #include "shell/qtdisplay.h"
@@ -42,9 +43,11 @@ public:
 
 private:
     void InitialiseProgram();
-    // The shared file dialog: FileName is empty while it is up and the chosen path after it;
-    // the name last chosen is where the next dialog starts. False when cancelled.
-    bool chooseFileToOpen(const QString& title, const QString& filter);
+    // The shared file dialog, as a command asks for it: FileName is empty while it is up and the
+    // chosen path after it; the name last chosen is where the next dialog starts, and a save
+    // proposes it with the command's extension after its first ".". False when cancelled, after
+    // the command's cancel message.
+    bool chooseFile(const corvane::FileRequest& request);
 
     std::unique_ptr<Dialogs> ask;
     QString lastFileName;

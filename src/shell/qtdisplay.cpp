@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLineEdit>
 
 #include "graphics/graph.h"
 #include "shell/app.h"
@@ -30,6 +31,8 @@ void QtDisplay::setRegionColour(int region, corvane::RegionColour colour) {
 }
 
 void QtDisplay::setDescription(const std::string& text) { app.xpsForm().setDescription(FromLatin1(text)); }
+
+std::string QtDisplay::descriptionText() { return ToLatin1(app.xpsForm().descriptionBox()->text()); }
 
 void QtDisplay::message(const std::string& text) { app.dialogs().message(FromLatin1(text)); }
 

@@ -15,6 +15,7 @@ public:
     void setPeakButtonEnabled(int index, bool enabled) override;
     void setRegionColour(int region, corvane::RegionColour colour) override;
     void setDescription(const std::string& text) override;
+    std::string descriptionText() override;
     void message(const std::string& text) override;
     std::string peakField(corvane::PeakField field) override;
     void setPeakField(corvane::PeakField field, const std::string& text) override;

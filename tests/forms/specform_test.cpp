@@ -21,7 +21,14 @@ TEST(SpecFormMenu, EveryCommandIsFoundByItsNameAndNoOther) {
         EXPECT_TRUE(names.insert(c.name).second);  // one name, one command
         EXPECT_EQ(FindMenuCommand(c.name), &c);
         EXPECT_NE(c.run, nullptr);
-        EXPECT_EQ(c.openTitle == nullptr, c.openFilter == nullptr);
+        if (c.file) {
+            EXPECT_NE(c.file->title, nullptr);
+            EXPECT_NE(c.file->filter, nullptr);
+            // A save proposes a name and reports a cancel.
+            const bool save = c.file->kind == FileRequest::Save;
+            EXPECT_EQ(save, c.file->extension != nullptr);
+            EXPECT_EQ(save, c.file->cancelled != nullptr);
+        }
     }
     EXPECT_EQ(FindMenuCommand("Import_Nothing"), nullptr);
     EXPECT_EQ(FindMenuCommand(""), nullptr);

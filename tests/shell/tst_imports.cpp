@@ -45,7 +45,8 @@ void TstImports::dataMenuHoldsTheImports() {
     QCOMPARE(data->title(), QString("Data"));
     QStringList captions;
     for (QAction* a : data->actions()) captions << a->text();
-    QCOMPARE(captions, (QStringList{"Import (Leybold)", "Import (Phi)", "Import (VAMAS)", "Import (ASCII)"}));
+    QCOMPARE(captions, (QStringList{"Import (Kratos)", "Import (Leybold)", "Import (Phi)", "Import (VAMAS)",
+                                    "Import (ASCII)", "Export (Spectrum)", "Export (Peak Parameters)"}));
 }
 
 void TstImports::importVamasFillsAndDrawsTheRegions() {

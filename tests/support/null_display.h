@@ -26,6 +26,7 @@ public:
     void hideCntForm() override {}
     void setRegionColour(int, corvane::RegionColour) override {}
     void setDescription(const std::string&) override {}
+    std::string descriptionText() override { return {}; }
     void message(const std::string&) override {}
     void showSpecForm() override {}
     void clearPlot() override {}

@@ -61,6 +61,10 @@ public:
         log("Desc=" + text);
         description = text;
     }
+    std::string descriptionText() override {
+        log("read Desc");
+        return description;
+    }
     void message(const std::string& text) override {
         log("message " + text);
         messages.push_back(text);
