@@ -3,7 +3,8 @@
 # fonts-liberation gives "Times New Roman", which the plot asks for, a serif of the same metrics;
 # the number texts are tested under de_DE.UTF-8, a locale whose decimal point is a comma.
 set -e
-PACKAGES="g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation locales"
+PACKAGES="g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev fonts-liberation locales cups
+          printer-driver-cups-pdf poppler-utils"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

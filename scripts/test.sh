@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, then builds and runs every test twice: a normal build, and one
-# with AddressSanitizer and UndefinedBehaviorSanitizer that stops at the first finding.
+# with AddressSanitizer and UndefinedBehaviorSanitizer that stops at the first finding. Before
+# the printing test ctest starts a print system (scripts/print-queue.sh).
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh

@@ -31,6 +31,10 @@ constexpr FileRequest SpectrumExport{FileRequest::Save, "Export Spectral and Fit
 constexpr FileRequest PeakTableExport{FileRequest::Save, "Export peak parameters", "Data Files (*.par) |*.par|", "par",
                                       "Error in saving file"};
 
+void ClipboardCommand(Model& model) { model.display().outputPage(PageOutput::Clipboard); }
+void PrintCommand(Model& model) { model.display().outputPage(PageOutput::Print); }
+void PrintWithPeakTableCommand(Model& model) { model.display().outputPage(PageOutput::PrintWithPeakTable); }
+
 constexpr MenuCommand Menu[] = {
     {&Data, "Import_Kratos", "Import (Kratos)", ImportKratosFile, &KratosFile},
     {&Data, "Import_Leybold", "Import (Leybold)", ImportLeyboldFile, &LeyboldFile},
@@ -40,6 +44,9 @@ constexpr MenuCommand Menu[] = {
     {&Data, "Export", "Export (Spectrum)", ExportSpectrumCommand, &SpectrumExport, HasData},
     {&Data, "ExportPeakParameters", "Export (Peak Parameters)", ExportPeakParametersCommand, &PeakTableExport,
      HasDataAndBackground},
+    {&Data, "ExportClip", "Export to clipboard", ClipboardCommand},
+    {&Data, "PrintG", "Print Spectrum", PrintCommand, nullptr, HasData},
+    {&Data, "Printwithpeakparameters", "Print with peak parameters", PrintWithPeakTableCommand, nullptr, HasData},
     {nullptr, "Background", "Background", FillBackgroundDialog},
     {nullptr, "OptimiseRegion", "Optimise Region", OptimiseRegionCommand},
 };

@@ -21,15 +21,15 @@ struct Frame {
 };
 
 void MeasureText(Surface& s, Frame& f) {
-    f.h = std::fabs(s.textHeight("Sample"));
-    f.w = std::fabs(s.textWidth("0000"));
+    const TextMetrics m = MeasureText(s);
+    f.h = m.h;
+    f.w = m.w;
 }
 
 Frame ScreenFrame(const Region& g, Surface& s) {
     Frame f{};
     f.xr = static_cast<double>(g.XMax) - g.XMin;
-    f.yr = static_cast<double>(g.YMax) - g.YMin;
-    if (!(f.yr > 0)) f.yr = 1;  // all counts equal: a range of 1 keeps the scale finite
+    f.yr = CountRange(g);
     f.t = TickSpacing(f.xr, true);
     s.setScale(g.XMax + f.xr / 20, g.YMax + f.yr / 20, g.XMin - f.xr / 20, g.YMin - f.yr / 20);
     MeasureText(s, f);
@@ -44,31 +44,31 @@ Frame ScreenFrame(const Region& g, Surface& s) {
     return f;
 }
 
-// A curve as a polyline: a dot in the foreground colour at its first point, then lines.
-void Polyline(Surface& s, const FloatArray& x, const FloatArray& y, int n, Pen pen) {
-    n = std::min({n, LastIndex(x), LastIndex(y)});
-    if (n < 1) return;
-    s.point(x[1], y[1], Pen::Foreground);
-    for (int i = 2; i <= n; ++i) s.lineTo(x[i], y[i], pen);
-}
-
 void Ticks(const Region& g, Surface& s, const Frame& f) {
     if (!f.t) return;
-    const double t = *f.t;
-    // Below 0.1 eV neighbouring labels would read alike with one decimal.
-    const char* pattern = t < 0.1 ? "#0.00" : "#0.0";
-    const double leftEdge = f.x1 + f.w / 2;
-    for (float tick = FirstTick(g.XMin, t); tick / static_cast<double>(g.XMax) < 1.01;) {
-        const std::string label = numtext::PatternText(tick, pattern);
-        // Past the left edge, mark and label and every later tick are out of sight.
-        if (tick > leftEdge && tick + f.w / 2 - s.textWidth(label) > leftEdge) break;
-        s.segment(tick, g.YMin - f.yr / 100, tick, g.YMin + f.yr / 100, Pen::Foreground);
-        s.setTextPosition(tick + f.w / 2, f.y2 + 2.5 * f.h);
-        s.print(label);
-        const float next = static_cast<float>(tick + t);
-        if (next == tick) break;  // a spacing the float can no longer add
+    DrawTicks(g, s, {FirstTick(g.XMin, *f.t), *f.t, 1.01, f.y2 + 2.5 * f.h, f.w, f.x1 + f.w / 2, true});
+}
+
+// The walk from 0 to the first tick, each step rounded to a float where the ticks are floats.
+double WalkToFirstTick(double xmin, double t, bool floatSteps) {
+    const auto step = [floatSteps](double v) { return floatSteps ? static_cast<double>(static_cast<float>(v)) : v; };
+    const bool far = std::fabs(xmin) / t > FarWalk;
+    if (xmin > 0) {
+        double tick = far ? step(std::floor(xmin / t) * t) : 0.0;
+        while (tick < xmin) {
+            const double next = step(tick + t);
+            if (next == tick) break;
+            tick = next;
+        }
+        return tick;
+    }
+    double tick = far ? step((std::floor(xmin / t) + 2) * t) : 0.0;
+    while (step(tick - t) > xmin) {
+        const double next = step(tick - t);
+        if (next == tick) break;
         tick = next;
     }
+    return tick;
 }
 
 bool HasRange(const Region& g) { return g.XMax > g.XMin; }
@@ -89,24 +89,39 @@ std::optional<double> TickSpacing(double xr, bool floatSteps) {
     }
 }
 
-float FirstTick(float xmin, double t) {
-    const bool far = std::fabs(xmin) / t > FarWalk;
-    if (xmin > 0) {
-        float tick = far ? static_cast<float>(std::floor(xmin / t) * t) : 0.0f;
-        while (tick < xmin) {
-            const float next = static_cast<float>(tick + t);
-            if (next == tick) break;
-            tick = next;
-        }
-        return tick;
-    }
-    float tick = far ? static_cast<float>((std::floor(xmin / t) + 2) * t) : 0.0f;
-    while (static_cast<float>(tick - t) > xmin) {
-        const float next = static_cast<float>(tick - t);
-        if (next == tick) break;
+float FirstTick(float xmin, double t) { return static_cast<float>(WalkToFirstTick(xmin, t, true)); }
+
+double FirstTickExact(double xmin, double t) { return WalkToFirstTick(xmin, t, false); }
+
+double CountRange(const Region& g) {
+    const double yr = static_cast<double>(g.YMax) - g.YMin;
+    return yr > 0 ? yr : 1;  // all counts equal: a range of 1 keeps the scale finite
+}
+
+TextMetrics MeasureText(Surface& s) { return {std::fabs(s.textHeight("Sample")), std::fabs(s.textWidth("0000"))}; }
+
+void Polyline(Surface& s, const FloatArray& x, const FloatArray& y, int n, Pen pen) {
+    n = std::min({n, LastIndex(x), LastIndex(y)});
+    if (n < 1) return;
+    s.point(x[1], y[1], Pen::Foreground);
+    for (int i = 2; i <= n; ++i) s.lineTo(x[i], y[i], pen);
+}
+
+void DrawTicks(const Region& g, Surface& s, const TickRun& run) {
+    const double yr = CountRange(g);
+    // Below 0.1 eV neighbouring labels would read alike with one decimal.
+    const char* pattern = run.t < 0.1 ? "#0.00" : "#0.0";
+    for (double tick = run.first; tick / static_cast<double>(g.XMax) < run.bound;) {
+        const std::string label = numtext::PatternText(tick, pattern);
+        // Past the left edge, mark and label and every later tick are out of sight.
+        if (tick > run.leftEdge && tick + run.w / 2 - s.textWidth(label) > run.leftEdge) break;
+        s.segment(tick, g.YMin - yr / 100, tick, g.YMin + yr / 100, Pen::Foreground);
+        s.setTextPosition(tick + run.w / 2, run.labelY);
+        s.print(label);
+        const double next = run.floatSteps ? static_cast<float>(tick + run.t) : tick + run.t;
+        if (next == tick) break;  // a spacing the tick can no longer add
         tick = next;
     }
-    return tick;
 }
 
 void PlotSpectrum(Model& model, Surface& s) {

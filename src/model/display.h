@@ -15,6 +15,10 @@ enum class PeakField { ActFWHM };  // the actual-FWHM readout
 // The windows that long work locks, and the progress window.
 enum class Window { SpecForm, XPSForm, PeakForm, CntForm, BGForm, FittingForm };
 
+// Where the page of the current region goes: the default printer, with or without the peak
+// table, or the clipboard as a picture with the table.
+enum class PageOutput { Print, PrintWithPeakTable, Clipboard };
+
 // A region button's background: the button face, light green (holds data), light yellow (current).
 enum class RegionColour { ButtonFace, HasData, Current };
 
@@ -64,6 +68,10 @@ public:
     virtual void showFittingForm() = 0;
     virtual void hideFittingForm() = 0;
     virtual void setBusyPointer(bool busy) = 0;
+
+    // The page of the current region printed or put on the clipboard, each with its notice or
+    // canvas window shown meanwhile.
+    virtual void outputPage(PageOutput output) = 0;
 
     // Lets pending window events run: painting, and the clicks that long work must see.
     virtual void yield() = 0;

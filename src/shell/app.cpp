@@ -8,9 +8,12 @@
 #include "forms/xpsform.h"
 #include "model/xps.h"
 #include "shell/bgform.h"
+#include "shell/clipform.h"
 #include "shell/dialogs.h"
 #include "shell/fittingform.h"
+#include "shell/pageoutput.h"
 #include "shell/plotcanvas.h"
+#include "shell/printingform.h"
 #include "shell/specform.h"
 #include "shell/xpsform.h"
 
@@ -18,6 +21,8 @@ App::App(std::unique_ptr<Dialogs> dialogs)
     : ask(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()), display(*this), data(display) {}
 
 App::~App() {
+    delete clip.data();
+    delete printing.data();
     delete bg.data();
     delete fitting.data();
     delete specWindow.data();
@@ -69,6 +74,16 @@ BGForm& App::bgForm() {
         QObject::connect(bg, &BGForm::tougaardOptimise, bg, [this] { corvane::TougaardOptimiseClick(data); });
     }
     return *bg;
+}
+
+PrintingForm& App::printingForm() {
+    if (!printing) printing = new PrintingForm;
+    return *printing;
+}
+
+ClipForm& App::clipForm() {
+    if (!clip) clip = new ClipForm;
+    return *clip;
 }
 
 void App::regClick(int region) { corvane::RegionClick(data, region); }

@@ -15,6 +15,8 @@ class XPSForm;
 class SpecForm;
 class FittingForm;
 class BGForm;
+class PrintingForm;
+class ClipForm;
 
 
 class App {
@@ -33,6 +35,8 @@ public:
     SpecForm& specForm();
     FittingForm& fittingForm();
     BGForm& bgForm();
+    PrintingForm& printingForm();
+    ClipForm& clipForm();
 
     Dialogs& dialogs() { return *ask; }
 
@@ -57,4 +61,6 @@ private:
     QPointer<SpecForm> specWindow;
     QPointer<FittingForm> fitting;
     QPointer<BGForm> bg;
+    QPointer<PrintingForm> printing;
+    QPointer<ClipForm> clip;
 };

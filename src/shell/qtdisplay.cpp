@@ -10,6 +10,7 @@
 #include "shell/dialogs.h"
 #include "shell/fittingform.h"
 #include "shell/latin1.h"
+#include "shell/pageoutput.h"
 #include "shell/plotcanvas.h"
 #include "shell/specform.h"
 #include "shell/xpsform.h"
@@ -87,6 +88,14 @@ void QtDisplay::setBusyPointer(bool busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } else {
         QApplication::restoreOverrideCursor();
+    }
+}
+
+void QtDisplay::outputPage(corvane::PageOutput output) {
+    switch (output) {
+    case corvane::PageOutput::Print: return PrintPlot(app);
+    case corvane::PageOutput::PrintWithPeakTable: return PrintPlotWithPeakTable(app);
+    case corvane::PageOutput::Clipboard: return CopyPlotToClipboard(app);
     }
 }
 

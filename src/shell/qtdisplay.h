@@ -35,6 +35,7 @@ public:
     void showFittingForm() override;
     void hideFittingForm() override;
     void setBusyPointer(bool busy) override;
+    void outputPage(corvane::PageOutput output) override;
     void yield() override;
 
 private:

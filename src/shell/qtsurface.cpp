@@ -11,14 +11,15 @@ QtSurface::QtSurface(const QFont& font, const QColor& foreground, const QColor& 
 
 QtSurface::~QtSurface() { end(); }
 
-void QtSurface::begin(QPaintDevice* device, QSizeF size) {
-    if (target == device) return;
+bool QtSurface::begin(QPaintDevice* device, QSizeF size) {
+    if (target == device) return true;
     end();
+    if (!painter.begin(device)) return false;
     target = device;
     area = size;
-    painter.begin(device);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    return true;
 }
 
 void QtSurface::end() {

@@ -14,8 +14,9 @@ public:
     QtSurface(const QFont& font, const QColor& foreground, const QColor& background);
     ~QtSurface() override;
 
-    // Draws on `device`, whose drawing area is `size` in its logical units, until end().
-    void begin(QPaintDevice* device, QSizeF size);
+    // Draws on `device`, whose drawing area is `size` in its logical units, until end(). False
+    // when the device cannot be painted on (a printer that fails to start); nothing is drawn then.
+    bool begin(QPaintDevice* device, QSizeF size);
     // Finishes what is drawn so far, so that the device can be shown or sent.
     void end();
     bool isActive() const { return target != nullptr; }

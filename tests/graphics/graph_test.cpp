@@ -47,14 +47,7 @@ protected:
 
     // A window over the middle three points with a flat background of 100 and two peaks.
     void fit() {
-        region.HasBackground = True;
-        region.NFit = 3;
-        for (FloatArray* a : {&region.FitX, &region.BGCurve, &region.Envelope}) a->resize(4);
-        for (int i = 1; i <= 3; ++i) {
-            region.FitX[i] = static_cast<float>(291.4 - 3.7 * (i - 1));
-            region.BGCurve[i] = 100;
-            region.Envelope[i] = 100 + 50.0f * i;
-        }
+        PutThreePointFit(region);
         for (int p : {6, 2}) {
             Peak& peak = PutPeak(model, 0, p, 0, 100, 1);
             for (int i = 1; i <= 3; ++i) peak.Curve[i] = static_cast<float>(100 + p * i);

@@ -18,19 +18,11 @@ namespace {
 
 // A Gaussian at 285 eV on a flat base, with one peak started 0.4 eV off.
 void PutFittedRegion(Model& model) {
-    Region& g = PutSpectrum(model, 0, 121, 291, 0.1, [](double x) {
+    PutSpectrum(model, 0, 121, 291, 0.1, [](double x) {
         return 100 + 1000 * std::exp(-std::log(2.0) * std::pow(2 * (x - 285) / 1.2, 2));
     });
-    g.BGLow = 279;
-    g.BGHigh = 291;
-    g.BGType = 1;
-    g.AveragePoints = 1;
-    RecalculateRegion(model);
-    g.HasBackground = True;
-    Peak& p = PutPeak(model, 0, 0, 285.4f, 0, 1.2f);
-    p.GL = 0;
-    p.Height = 100;
-    p.Area = HeightToArea(model, p.Height, p.FWHM, p.GL, p.PeakType, 0, 1);
+    PutLinearBackground(model, 279, 291);
+    PutPeakOfHeight100(model, 0, 285.4f, 1.2f, 0);
     CalRegionIntensities(model);
 }
 

@@ -37,6 +37,7 @@ public:
     void showFittingForm() override {}
     void hideFittingForm() override {}
     void setBusyPointer(bool) override {}
+    void outputPage(corvane::PageOutput) override {}
     void yield() override {}
 
     int fieldWrites = 0;  // the searches write each trial into the dialog

@@ -81,6 +81,10 @@ public:
     void showFittingForm() override { log("show FittingForm"); }
     void hideFittingForm() override { log("hide FittingForm"); }
     void setBusyPointer(bool busy) override { log(busy ? "hourglass" : "arrow"); }
+    void outputPage(corvane::PageOutput output) override {
+        static const char* const names[] = {"print", "print with peak table", "clipboard"};
+        log(std::string("page to ") + names[static_cast<int>(output)]);
+    }
     void yield() override {
         log("yield");
         if (onYield) onYield();

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "model/background.h"
 #include "model/model.h"
+#include "model/peakfuns.h"
 #include "model/xps.h"
 
 // Region r gets n points from `first` eV down in steps of `step`, counts from `counts(x)`, and
@@ -44,4 +46,37 @@ inline corvane::Peak& PutPeak(corvane::Model& model, int r, int p, float positio
     peak.FWHM = fwhm;
     corvane::AllocatePeakCurve(model, p, g.NFit);
     return peak;
+}
+
+// The current region gets a linear background between low and high eV, without averaging.
+inline void PutLinearBackground(corvane::Model& model, float low, float high) {
+    corvane::Region& g = model.Regions[model.CurRegion];
+    g.BGLow = low;
+    g.BGHigh = high;
+    g.BGType = 1;
+    g.AveragePoints = 1;
+    corvane::RecalculateRegion(model);
+    g.HasBackground = corvane::True;
+}
+
+// A singlet without tail in `slot`, 100 height units high, added to the current region's peak
+// list over its fit window. The region's curves are left to be computed.
+inline void PutPeakOfHeight100(corvane::Model& model, int slot, float position, float fwhm, std::int16_t gl) {
+    corvane::Peak& p = PutPeak(model, model.CurRegion, slot, position, 0, fwhm);
+    p.GL = gl;
+    p.Height = 100;
+    p.Area = corvane::HeightToArea(model, p.Height, p.FWHM, p.GL, p.PeakType, 0, 1);
+}
+
+// A fit window over three points from 291.4 eV down in steps of 3.7 eV, with a flat background
+// of 100 and an envelope of 150, 200 and 250; no peaks.
+inline void PutThreePointFit(corvane::Region& g) {
+    g.HasBackground = corvane::True;
+    g.NFit = 3;
+    for (corvane::FloatArray* a : {&g.FitX, &g.BGCurve, &g.Envelope}) a->resize(4);
+    for (int i = 1; i <= 3; ++i) {
+        g.FitX[i] = static_cast<float>(291.4 - 3.7 * (i - 1));
+        g.BGCurve[i] = 100;
+        g.Envelope[i] = 100 + 50.0f * i;
+    }
 }
