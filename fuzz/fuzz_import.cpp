@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "model/consistency.h"
 #include "model/xps.h"
@@ -50,6 +51,13 @@ bool AllStoredRealsFinite(const Model& model) {
     return true;
 }
 
+// Highest energy first, each point below the one before: what the fit window and the plot rely on.
+bool Falling(const Region& g) {
+    for (int i = 2; i <= g.NPoints; ++i)
+        if (!(g.X[i] < g.X[i - 1])) return false;
+    return true;
+}
+
 }  // namespace
 
 void FuzzImport(TextImport import, const std::uint8_t* data, std::size_t size, int maxPoints) {
@@ -57,11 +65,12 @@ void FuzzImport(TextImport import, const std::uint8_t* data, std::size_t size, i
     Model model(display);
     InitialiseModel(model);
     import(model, std::string_view(reinterpret_cast<const char*>(data), size));
-    // Whatever the bytes, every region left holding data is one the program can work on.
+    // Whatever the bytes, every region left holding data is one the program can work on, and
+    // no region holds a value that is not finite.
     for (int r = 0; r < RegionCount; ++r) {
         const Region& region = model.Regions[r];
         if (!RegionConsistent(model, r)) std::abort();
-        if (region.HasData && (region.NPoints < 1 || region.NPoints > maxPoints)) std::abort();
+        if (region.HasData && (region.NPoints < 2 || region.NPoints > maxPoints || !Falling(region))) std::abort();
     }
     if (!AllStoredRealsFinite(model)) std::abort();
 }

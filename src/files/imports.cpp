@@ -41,12 +41,13 @@ void ShowDescription(Model& model, const std::string& text) {
 }
 
 // The blocks into the slots from the current one on, slot 9 followed by slot 0, each emptied
-// first if it holds data; a block that could not be read leaves its slot empty. The starting
-// slot is current again at the end, also after a failure, and the windows show the model.
+// first if it holds data; a block that could not be read leaves its slot as it was, so a file
+// of which no block could be read changes nothing. The starting slot is current again at the
+// end, also after a failure, and the windows show the model.
 void FillSlots(Model& model, const SpectrumFile& file, const std::function<void(const SpectrumBlock&)>& before) {
     Display& ui = model.display();
-    if (file.failure == SpectrumFile::Failure::BeforeBlocks) {
-        ui.message(ErrorReading);
+    if (file.blocks.empty()) {
+        if (file.failure != SpectrumFile::Failure::None) ui.message(file.message);
     } else {
         CurrentRegionScope current(model);
         const std::size_t slots = file.blocks.size() + (file.failure == SpectrumFile::Failure::InBlock ? 1 : 0);
@@ -59,11 +60,11 @@ void FillSlots(Model& model, const SpectrumFile& file, const std::function<void(
                 }
                 current.select(next);
             }
-            EmptyIfHoldingData(model);
             if (i == file.blocks.size()) {
-                ui.message(ErrorReading);
+                ui.message(file.message);
                 break;
             }
+            EmptyIfHoldingData(model);
             const SpectrumBlock& block = file.blocks[i];
             if (before) before(block);
             if (block.truncated) ui.message("Too many points.  Only 5000 points have been read.");
@@ -76,7 +77,7 @@ void FillSlots(Model& model, const SpectrumFile& file, const std::function<void(
 
 std::optional<std::string> ReadFileOrSay(Model& model) {
     auto text = ReadWholeFile(model.FileName);
-    if (!text) model.display().message(ErrorReading);
+    if (!text) model.display().message(ErrorReadingFile);
     return text;
 }
 
@@ -102,7 +103,10 @@ void SetRegionLimits(Model& model) {
 
 void ImportLeyboldText(Model& model, std::string_view text) {
     const SpectrumFile file = ParseLeybold(text);
-    if (file.description) ShowDescription(model, *file.description);
+    if (!file.blocks.empty()) {
+        ClearRegionParameters(model);
+        ShowDescription(model, *file.description);
+    }
     FillSlots(model, file, nullptr);
 }
 
@@ -128,9 +132,10 @@ void ImportVAMASText(Model& model, std::string_view text) {
 void ImportAsciiText(Model& model, std::string_view text) {
     const SpectrumFile file = ParseTwoColumn(text);
     if (file.failure != SpectrumFile::Failure::None) {
-        model.display().message(ErrorReading);
+        model.display().message(file.message);
         return;
     }
+    EmptyIfHoldingData(model);
     const SpectrumBlock& block = file.blocks.front();
     if (block.truncated) model.display().message("Only 5000 points have been read");
     ClearRegionParameters(model);
@@ -141,7 +146,6 @@ void ImportAsciiText(Model& model, std::string_view text) {
 
 void ImportLeyboldFile(Model& model) {
     if (!CurrentRegionValid(model)) return;
-    ClearRegionParameters(model);
     if (const auto text = ReadFileOrSay(model)) ImportLeyboldText(model, *text);
 }
 
@@ -157,7 +161,6 @@ void ImportVAMASFile(Model& model) {
 
 void ImportAsciiFile(Model& model) {
     if (!CurrentRegionValid(model)) return;
-    EmptyIfHoldingData(model);
     if (const auto text = ReadFileOrSay(model)) ImportAsciiText(model, *text);
 }
 

@@ -6,7 +6,7 @@ namespace corvane {
 
 namespace {
 
-bool ReadRegion(ItemReader& in, SpectrumBlock& block) {
+bool ReadRegion(ItemReader& in, int number, SpectrumBlock& block, std::string& message) {
     const auto ignored = in.textItem();
     const auto caption = in.textItem();
     const auto countItem = in.textItem();
@@ -19,30 +19,27 @@ bool ReadRegion(ItemReader& in, SpectrumBlock& block) {
     for (int i = 1; i <= *count; ++i) {
         const auto x = EnergyItem(in);
         const auto y = in.numberItem();
-        if (!x || !y) return false;
-        points.add(*x, *y);
+        if (!x || !y || !points.add(*x, *y)) return false;
     }
-    points.storeDecreasingFirstOrReversed(block);
-    return true;
+    return StoreBlockPoints(points, number, block, message);
 }
 
 }  // namespace
 
 SpectrumFile ParseLeybold(std::string_view text) {
     SpectrumFile file;
-    ItemReader in(text);
+    ItemReader in(WithoutByteOrderMark(text));
     const auto description = in.freeItem();
     const auto regionsItem = in.textItem();
     const auto regions = regionsItem ? ValueAfterEquals(*regionsItem) : std::nullopt;
-    if (!description || !regions) {
+    if (!description || !regions || *regions < 1) {
         file.failure = SpectrumFile::Failure::BeforeBlocks;
-        if (description) file.description = description->text;
         return file;
     }
     file.description = description->text;
-    for (int r = 0; r < *regions; ++r) {
+    for (int r = 1; r <= *regions; ++r) {
         SpectrumBlock block;
-        if (!ReadRegion(in, block)) {
+        if (!ReadRegion(in, r, block, file.message)) {
             file.failure = SpectrumFile::Failure::InBlock;
             return file;
         }

@@ -7,8 +7,8 @@ namespace corvane {
 // start energy, the step, the count, the intensities and a closing integer.
 SpectrumFile ParsePhi(std::string_view text) {
     SpectrumFile file;
-    ItemReader in(text);
-    while (!in.atEnd()) {
+    ItemReader in(WithoutByteOrderMark(text));
+    for (int number = 1; !in.atEnd(); ++number) {
         SpectrumBlock block;
         const auto first = in.freeItem();
         const auto second = in.textItem();
@@ -28,19 +28,20 @@ SpectrumFile ParsePhi(std::string_view text) {
         PointCollector points;
         for (int i = 1; i <= count; ++i) {
             const auto y = in.numberItem();
-            if (!y) {
+            // An energy that comes out beyond a float fails the block, as an item beyond one does.
+            if (!y || !points.add(*start + static_cast<double>(*step) * (i - 1), *y)) {
                 file.failure = SpectrumFile::Failure::InBlock;
                 return file;
             }
-            points.add(*start + static_cast<double>(*step) * (i - 1), *y);
         }
-        if (!in.integerItem()) {
+        if (!in.integerItem() || !StoreBlockPoints(points, number, block, file.message)) {
             file.failure = SpectrumFile::Failure::InBlock;
             return file;
         }
-        points.storeReversedWhenRising(block);
         file.blocks.push_back(std::move(block));
     }
+    // A file of blanks holds no spectrum.
+    if (file.blocks.empty()) file.failure = SpectrumFile::Failure::BeforeBlocks;
     return file;
 }
 

@@ -37,6 +37,12 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    if (text.substr(0, mark.size()) == mark) text.remove_prefix(mark.size());
+    return text;
+}
+
 bool ItemReader::atEnd() const {
     for (std::size_t i = pos; i < text.size(); ++i) {
         if (!IsBlank(text[i]) && !IsLineEnd(text[i])) return false;

@@ -63,5 +63,7 @@ std::string_view Trimmed(std::string_view s);
 
 // Cut or blank-padded to the 20 characters of a caption or a peak name.
 std::string FixedText(std::string_view text);
+// The text without the UTF-8 byte-order mark that some editors put at the start of a file.
+std::string_view WithoutByteOrderMark(std::string_view text);
 
 }  // namespace corvane

@@ -67,7 +67,7 @@ struct BlockState {
 
 class VamasReader {
 public:
-    explicit VamasReader(std::string_view text) : in(text) {}
+    explicit VamasReader(std::string_view text) : in(WithoutByteOrderMark(text)) {}
 
     SpectrumFile read();
 
@@ -84,6 +84,8 @@ private:
     bool atEndOfExperiment();
 
     LineReader in;
+    int blockNumber = 0;                    // the block being read, from 1
+    std::string refusal = ErrorReadingFile;  // why it could not be read
 };
 
 std::optional<long long> VamasReader::integer() {
@@ -237,6 +239,9 @@ bool VamasReader::readOrdinates(const Header& h, const BlockState& s, SpectrumBl
     const long long points = *values / s.columns;
     const std::string& label = irregular ? s.firstColumnLabel : s.abscissaLabel;
     const bool kinetic = Contains(label, "kinetic");
+    // A kinetic scale needs its source energy: from 0 (none given) or one beyond a float no
+    // binding energy can be worked out.
+    if (keep && kinetic && !(s.sourceEnergy != 0 && std::isfinite(static_cast<float>(s.sourceEnergy)))) return false;
     PointCollector collected;
     for (long long i = 0; i < points; ++i) {
         double energy = s.start + s.step * static_cast<double>(i);
@@ -248,14 +253,13 @@ bool VamasReader::readOrdinates(const Header& h, const BlockState& s, SpectrumBl
             if (c == (irregular ? 1 : 0)) count = static_cast<float>(*v);
         }
         if (kinetic) energy = s.sourceEnergy - energy;
-        if (keep) collected.add(energy, *count);
+        if (keep && !collected.add(energy, *count)) return false;
     }
     if (!skip(*values - points * s.columns)) return false;
     if (!keep) return true;
     if (points < 1) return false;
     block.truncated = points > MaxImportPoints;
-    collected.storeReversedWhenRising(block);
-    return true;
+    return StoreBlockPoints(collected, blockNumber, block, refusal);
 }
 
 bool VamasReader::readBlock(const Header& h, bool first, BlockState& s, SpectrumBlock& block, bool& isXps) {
@@ -308,8 +312,10 @@ SpectrumFile VamasReader::read() {
     for (bool first = true; !atEndOfExperiment(); first = false) {
         SpectrumBlock block;
         bool isXps = false;
+        ++blockNumber;
         if (!readBlock(h, first, state, block, isXps)) {
             file.failure = SpectrumFile::Failure::InBlock;
+            file.message = refusal;
             return file;
         }
         if (!isXps) continue;

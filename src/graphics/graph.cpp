@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "model/numtext.h"
 #include "model/peaklist.h"
@@ -13,11 +14,13 @@ namespace {
 // Beyond this many steps from 0 the first tick's walk starts at a multiple near the minimum.
 constexpr double FarWalk = 100000;
 
-// The region's geometry on the screen: ranges, tick spacing, text metrics and plot box.
+// The region's geometry on the screen: ranges, tick spacing, text metrics, plot box and the
+// drawing area's left and right edges in the last scale.
 struct Frame {
     double xr, yr;
     std::optional<double> t;
     double h, w, x1, x2, y1, y2;
+    double left, right;
 };
 
 void MeasureText(Surface& s, Frame& f) {
@@ -26,7 +29,12 @@ void MeasureText(Surface& s, Frame& f) {
     f.w = m.w;
 }
 
-Frame ScreenFrame(const Region& g, Surface& s) {
+bool Finite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// None when a surface's text metrics leave no finite scale: then nothing is drawn.
+std::optional<Frame> ScreenFrame(const Region& g, Surface& s) {
     Frame f{};
     f.xr = static_cast<double>(g.XMax) - g.XMin;
     f.yr = CountRange(g);
@@ -38,15 +46,19 @@ Frame ScreenFrame(const Region& g, Surface& s) {
         f.x2 = pass == 1 ? g.XMin - f.w - f.xr / 40 : g.XMin - f.xr / 40;
         f.y1 = g.YMax + 3 * f.h;
         f.y2 = g.YMin - 3 * f.h;
-        s.setScale(f.x1 + f.w / 2, f.y1, f.x2 - f.w / 2, f.y2);
+        f.left = f.x1 + f.w / 2;
+        f.right = f.x2 - f.w / 2;
+        if (!Finite({f.left, f.right, f.y1, f.y2})) return std::nullopt;
+        s.setScale(f.left, f.y1, f.right, f.y2);
         MeasureText(s, f);
     }
+    if (!Finite({f.h, f.w})) return std::nullopt;
     return f;
 }
 
 void Ticks(const Region& g, Surface& s, const Frame& f) {
     if (!f.t) return;
-    DrawTicks(g, s, {FirstTick(g.XMin, *f.t), *f.t, 1.01, f.y2 + 2.5 * f.h, f.w, f.x1 + f.w / 2, true});
+    DrawTicks(g, s, {FirstTick(g.XMin, *f.t), *f.t, 1.01, f.y2 + 2.5 * f.h, f.w, f.left, f.right, true});
 }
 
 // The walk from 0 to the first tick, each step rounded to a float where the ticks are floats.
@@ -71,7 +83,8 @@ double WalkToFirstTick(double xmin, double t, bool floatSteps) {
     return tick;
 }
 
-bool HasRange(const Region& g) { return g.XMax > g.XMin; }
+// Extremes that a scale can be made from, whatever a damaged model holds.
+bool HasRange(const Region& g) { return g.XMax > g.XMin && Finite({g.XMax, g.XMin, g.YMax, g.YMin}); }
 
 }  // namespace
 
@@ -102,9 +115,16 @@ TextMetrics MeasureText(Surface& s) { return {std::fabs(s.textHeight("Sample")),
 
 void Polyline(Surface& s, const FloatArray& x, const FloatArray& y, int n, Pen pen) {
     n = std::min({n, LastIndex(x), LastIndex(y)});
-    if (n < 1) return;
-    s.point(x[1], y[1], Pen::Foreground);
-    for (int i = 2; i <= n; ++i) s.lineTo(x[i], y[i], pen);
+    bool started = false;
+    for (int i = 1; i <= n; ++i) {
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i])) continue;
+        if (started) {
+            s.lineTo(x[i], y[i], pen);
+        } else {
+            s.point(x[i], y[i], Pen::Foreground);
+            started = true;
+        }
+    }
 }
 
 void DrawTicks(const Region& g, Surface& s, const TickRun& run) {
@@ -112,12 +132,17 @@ void DrawTicks(const Region& g, Surface& s, const TickRun& run) {
     // Below 0.1 eV neighbouring labels would read alike with one decimal.
     const char* pattern = run.t < 0.1 ? "#0.00" : "#0.0";
     for (double tick = run.first; tick / static_cast<double>(g.XMax) < run.bound;) {
+        // Past the left edge this mark and every later one are out of sight.
+        if (tick > run.leftEdge) break;
+        // x falls to the right: a label runs from half a "0000" left of its tick to lower energies.
         const std::string label = numtext::PatternText(tick, pattern);
-        // Past the left edge, mark and label and every later tick are out of sight.
-        if (tick > run.leftEdge && tick + run.w / 2 - s.textWidth(label) > run.leftEdge) break;
+        const double start = tick + run.w / 2, end = start - s.textWidth(label);
         s.segment(tick, g.YMin - yr / 100, tick, g.YMin + yr / 100, Pen::Foreground);
-        s.setTextPosition(tick + run.w / 2, run.labelY);
-        s.print(label);
+        // A label cut at an edge would read as another energy ("636.0" as "6.0").
+        if (start <= run.leftEdge && end >= run.rightEdge) {
+            s.setTextPosition(start, run.labelY);
+            s.print(label);
+        }
         const double next = run.floatSteps ? static_cast<float>(tick + run.t) : tick + run.t;
         if (next == tick) break;  // a spacing the tick can no longer add
         tick = next;
@@ -130,7 +155,9 @@ void PlotSpectrum(Model& model, Surface& s) {
     if (model.CurRegion < 0 || model.CurRegion >= RegionCount) return;
     const Region& g = model.Regions[model.CurRegion];
     if (!HasRange(g)) return;
-    const Frame f = ScreenFrame(g, s);
+    const std::optional<Frame> frame = ScreenFrame(g, s);
+    if (!frame) return;
+    const Frame& f = *frame;
 
     s.setBold(true);
     s.setTextPosition(f.x1, f.y1);

@@ -27,14 +27,16 @@ struct TextMetrics {
 };
 TextMetrics MeasureText(Surface& surface);
 // A curve as a polyline: a dot in the foreground colour at its first point, then lines up to
-// point n, or as far as the arrays go.
+// point n, or as far as the arrays go. A point that is not finite is passed over; the line goes
+// on from the last one drawn.
 void Polyline(Surface& surface, const FloatArray& x, const FloatArray& y, int n, Pen pen);
 // The energy axis's ticks: a mark and a label for each tick from `first` in steps of t while
 // tick / XMax stays below `bound`, each label at half a "0000" width (w) left of its tick, its
-// top at labelY. The walk ends once ticks lie beyond leftEdge, or where t no longer changes
+// top at labelY; a label that would not lie whole between leftEdge and rightEdge is left out,
+// its mark drawn. The walk ends once ticks lie beyond leftEdge, or where t no longer changes
 // the tick.
 struct TickRun {
-    double first, t, bound, labelY, w, leftEdge;
+    double first, t, bound, labelY, w, leftEdge, rightEdge;
     bool floatSteps;  // the tick held as a 32-bit float, as on the screen
 };
 void DrawTicks(const Region& region, Surface& surface, const TickRun& run);

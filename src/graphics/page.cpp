@@ -16,7 +16,7 @@ struct PageBox {
     double xr, yr;
     std::optional<double> t;
     double h, w, x1, x2, y1, y2;
-    double left;  // the drawing area's left edge
+    double left, right;  // the drawing area's edges
 };
 
 PageBox Layout(const Region& g, Surface& s, int tableRows) {
@@ -32,7 +32,8 @@ PageBox Layout(const Region& g, Surface& s, int tableRows) {
     const double xm = (b.x1 - b.x2) / 8, ym = (b.y1 - b.y2) / 7;
     const auto scale = [&] {
         b.left = b.x1 + xm;
-        s.setScale(b.left, b.y1 + ym, b.x2 - xm, b.y2 - ym);
+        b.right = b.x2 - xm;
+        s.setScale(b.left, b.y1 + ym, b.right, b.y2 - ym);
     };
     scale();
     for (int pass = 1; pass <= 3; ++pass) {
@@ -114,7 +115,7 @@ void DrawPage(const Model& model, const std::string& description, Surface& s, Pa
 
     s.segment(g.XMin, g.YMin, g.XMax, g.YMin, Pen::Foreground);
     Write(s, b.x2 + b.xr / 2 + 4 * b.w, b.y2 + b.h, "Binding Energy (eV)");
-    if (b.t) DrawTicks(g, s, {FirstTickExact(g.XMin, *b.t), *b.t, 1.002, b.y2 + 2 * b.h, b.w, b.left, false});
+    if (b.t) DrawTicks(g, s, {FirstTickExact(g.XMin, *b.t), *b.t, 1.002, b.y2 + 2 * b.h, b.w, b.left, b.right, false});
 
     s.setLineWidth(1);
     Polyline(s, g.X, g.Y, g.NPoints, Pen::Foreground);

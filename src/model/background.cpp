@@ -99,29 +99,29 @@ bool StraightLineFallback(Region& g, int points) {
     return true;
 }
 
+// Each stored quantity (D, V, A, S, k and the background) is worked out in doubles from the
+// stored ones and rounded to a float once, as it is stored.
 void Shirley(Region& g) {
     const int N = g.NFit;
     if (StraightLineFallback(g, N)) return;
-    const float s = g.BGParam;
+    const double s = g.BGParam;
     const float dE = F(static_cast<double>(g.FitX[1]) - g.FitX[2]);
-    const float L = g.BGLine[N];
-    FloatArray D(N + 1), V(N + 1), A(N + 1), S(N + 1), ramp(N + 1);
+    const double L = g.BGLine[N];
+    FloatArray D(N + 1), V(N + 1), A(N + 1), S(N + 1);
     for (int i = 1; i <= N; ++i) {
-        ramp[i] = F(static_cast<double>(N - i) * s);
-        D[i] = F(static_cast<double>(g.FitY[i]) - L);
-        V[i] = F(static_cast<double>(D[i]) - ramp[i]);
+        D[i] = F(g.FitY[i] - L);
+        V[i] = F(D[i] - (N - i) * s);
     }
-    const float top = F(static_cast<double>(N) * s);
     float k = 0;
     for (int pass = 0; pass < ShirleyPasses; ++pass) {
         for (int i = 2; i <= N; ++i) A[i] = F(static_cast<double>(V[i - 1]) * dE);
         S[N] = 0;
         for (int i = N - 1; i >= 1; --i) S[i] = F(static_cast<double>(S[i + 1]) + A[i + 1]);
         // With no integral there is nothing to scale: k keeps the last pass's value.
-        if (S[1] != 0) Store(k, F(static_cast<double>(D[1]) - top) / static_cast<double>(S[1]));
-        for (int i = 1; i <= N; ++i) V[i] = F(F(static_cast<double>(D[i]) - F(static_cast<double>(k) * S[i])) - ramp[i]);
+        if (S[1] != 0) Store(k, (D[1] - N * s) / S[1]);
+        for (int i = 1; i <= N; ++i) V[i] = F(D[i] - static_cast<double>(k) * S[i] - (N - i) * s);
     }
-    for (int i = 1; i <= N; ++i) g.BGCurve[i] = F(F(static_cast<double>(D[i]) - V[i]) + L);
+    for (int i = 1; i <= N; ++i) g.BGCurve[i] = F(static_cast<double>(D[i]) - V[i] + L);
 }
 
 // The one-pass Tougaard background of fit points 1..points, each a sum over all later points.

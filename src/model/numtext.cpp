@@ -45,6 +45,18 @@ Decimal Shortest(T value) {
     return ReadScientific({buffer, end});
 }
 
+// A double to 15 significant digits, the most that every double keeps: 2762.2619999999997
+// gives 2762.262. Where the shortest form has no more digits, this is the shortest form.
+Decimal FifteenDigits(double value) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   std::chars_format::scientific, 14).ptr;
+    return ReadScientific({buffer, end});
+}
+
+Decimal Written(float value) { return Shortest(value); }
+Decimal Written(double value) { return FifteenDigits(value); }
+
 // Every digit of the binary value. The precision is beyond the longest exact expansion of a
 // float (112 significant digits) or a double (767), so to_chars writes it without rounding.
 template <typename T>
@@ -84,7 +96,7 @@ std::string Plain(T value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
     if (value == 0) return "0";  // also -0
-    const Decimal d = Shortest(value);
+    const Decimal d = Written(value);
     return (d.negative ? "-" : "") + Unsigned(d);
 }
 

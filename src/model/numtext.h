@@ -9,9 +9,11 @@
 
 namespace corvane::numtext {
 
-// The plain form: the shortest text that reads back as the same value. Fixed notation for
-// decimal exponents -5 to 14 ("0.5", "-12.25", "3000"), otherwise "1.5E-06", "2E+15".
-// Non-finite values give "NaN", "Infinity", "-Infinity"; -0 gives "0".
+// The plain form: for a float the shortest text that reads back as the same value; for a
+// double the same up to 15 significant digits, trailing zeros dropped ("300", not
+// "299.99999999999994"). Fixed notation for decimal exponents -5 to 14 ("0.5", "-12.25",
+// "3000"), otherwise "1.5E-06", "2E+15". Non-finite values give "NaN", "Infinity",
+// "-Infinity"; -0 gives "0".
 std::string PlainText(int value);
 std::string PlainText(float value);
 std::string PlainText(double value);

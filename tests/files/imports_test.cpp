@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "files/spectrumfile.h"
+#include "model/background.h"
+#include "model/calintensities.h"
+#include "model/peakfuns.h"
 #include "model/xps.h"
+#include "model_image.h"
 #include "recording_display.h"
+#include "synthetic_region.h"
 
 using namespace corvane;
 
@@ -48,14 +54,17 @@ struct VamasBlockSpec {
     double start = 290, step = -0.5;
     std::vector<double> counts{10, 20, 30, 40};
     bool missingIdentifier = false;
+    std::vector<double> energies;  // an IRREGULAR scan's, one a count
 };
 
-// A VAMAS file in NORM mode and REGULAR scans with one ordinate column.
+// A VAMAS file in NORM mode with one ordinate column: REGULAR scans, or IRREGULAR ones (when the
+// first block lists its energies) whose energies stand in a first column.
 std::string Vamas(const std::vector<VamasBlockSpec>& blocks, int headerBlockCount = -1, const std::string& list = "0\n") {
+    const bool irregular = !blocks.empty() && !blocks.front().energies.empty();
     std::ostringstream out;
     out << "VAMAS Surface Chemical Analysis Standard Data Transfer Format 1988 May 4\n"
-        << "Lab\nInstrument\nOperator\nExperiment\n1\na comment naming XPS and AES\nNORM\nREGULAR\n"
-        << blocks.size() << "\n0\n" << list << "0\n0\n0\n"
+        << "Lab\nInstrument\nOperator\nExperiment\n1\na comment naming XPS and AES\nNORM\n"
+        << (irregular ? "IRREGULAR" : "REGULAR") << "\n" << blocks.size() << "\n0\n" << list << "0\n0\n0\n"
         << (headerBlockCount < 0 ? static_cast<int>(blocks.size()) : headerBlockCount) << "\n";
     bool first = true;
     for (const VamasBlockSpec& b : blocks) {
@@ -63,11 +72,18 @@ std::string Vamas(const std::vector<VamasBlockSpec>& blocks, int headerBlockCoun
         out << "sample\n2015\n6\n1\n12\n0\n0\n0\n1\nXPS in a comment\n";
         if (first || list == "0\n") out << b.technique << "\n";
         out << "Al\n" << b.source << "\n100\n1e37\n1e37\n0\n0\nFAT\n20\n1\n4.5\n0\n1e37\n1e37\n0\n0\n"
-            << b.species << "\n" << b.transition << "\n-1\n"
-            << b.abscissa << "\neV\n" << b.start << "\n" << b.step << "\n"
-            << "1\nIntensity\nd\npulse counting\n0.1\n1\n0\n0\n0\n0\n0\n"
-            << b.counts.size() << "\n0\n1000\n";
-        for (double c : b.counts) out << c << "\n";
+            << b.species << "\n" << b.transition << "\n-1\n";
+        if (irregular) {
+            out << "2\n" << b.abscissa << "\neV\n";
+        } else {
+            out << b.abscissa << "\neV\n" << b.start << "\n" << b.step << "\n1\n";
+        }
+        out << "Intensity\nd\npulse counting\n0.1\n1\n0\n0\n0\n0\n0\n";
+        out << b.counts.size() * (irregular ? 2 : 1) << "\n" << (irregular ? "0\n1000\n0\n1000\n" : "0\n1000\n");
+        for (std::size_t i = 0; i < b.counts.size(); ++i) {
+            if (irregular) out << b.energies[i] << "\n";
+            out << b.counts[i] << "\n";
+        }
         first = false;
     }
     out << "end of experiment\n";
@@ -97,20 +113,18 @@ protected:
 TEST_F(Imports, LeyboldRegionsInOrderWithTheDescriptionShown) {
     occupy(1);
     ImportLeyboldText(model, Leybold({LeyboldRegion("C 1s", {{290, 1}, {289, 2}, {288, 3}}),
-                                      LeyboldRegion("O 1s", {{528, 7}, {529, 8}}),
-                                      LeyboldRegion("flat", {{5, 1}, {5, 2}})}));
+                                      LeyboldRegion("O 1s", {{528, 7}, {529, 8}})}));
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(f.display.description, "My sample");
     EXPECT_EQ(model.DataDescription, "My sample");
     EXPECT_EQ(region(0).Caption, "C 1s                ");
     EXPECT_EQ(region(0).X[1], 290.0f);
     EXPECT_EQ(region(0).Y[3], 3.0f);
-    // rising energies, and equal ends, are stored reversed
+    // rising energies are stored reversed
     EXPECT_EQ(region(1).Caption, "O 1s                ");
     EXPECT_EQ(region(1).X[1], 529.0f);
     EXPECT_EQ(region(1).Y[1], 8.0f);
     EXPECT_EQ(region(1).HasBackground, False);
-    EXPECT_EQ(region(2).Y[1], 2.0f);
     EXPECT_EQ(model.CurRegion, 0);
     EXPECT_EQ(f.display.calls.back(), "reg(0)=yellow");  // the main window refreshed last
 }
@@ -159,7 +173,7 @@ TEST_F(Imports, AFailedImportKeepsWhatWasReadAndShowsTheStart) {
     ImportLeyboldText(model, text);
     EXPECT_EQ(messages(), std::vector<std::string>{"Error Reading File"});
     EXPECT_EQ(region(5).HasData, True);
-    EXPECT_EQ(region(6).HasData, False);  // the slot being filled holds no data
+    EXPECT_EQ(region(6).Caption, "old                 ");  // the slot being filled is kept
     EXPECT_EQ(model.CurRegion, 5);
     const auto& calls = f.display.calls;
     EXPECT_EQ(calls.back(), "reg(5)=yellow");
@@ -191,13 +205,13 @@ TEST_F(Imports, RegionsWithoutPointsAreRefused) {
 TEST_F(Imports, PhiBlocksComputeTheirEnergies) {
     occupy(1);
     // a blank rest of the file is its end, not a block that empties the next slot
-    ImportPhiText(model, PhiBlock("Fe 2p", 700, 0.5, {10, 20, 30, 40}) + PhiBlock("flat", 5, 0, {1, 2}) + "\n  \n\t\n");
+    ImportPhiText(model, PhiBlock("Fe 2p", 700, 0.5, {10, 20, 30, 40}) + PhiBlock("falling", 5, -1, {1, 2}) + "\n  \n\t\n");
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(region(0).Caption, "Fe 2p               ");
     EXPECT_EQ(region(0).X[1], 701.5f);  // rising: reversed
     EXPECT_EQ(region(0).Y[1], 40.0f);
-    EXPECT_EQ(region(1).Caption, "flat                ");
-    EXPECT_EQ(region(1).Y[1], 1.0f);  // equal ends kept as read
+    EXPECT_EQ(region(1).Caption, "falling             ");
+    EXPECT_EQ(region(1).Y[1], 1.0f);  // falling: kept as read
     EXPECT_EQ(region(2).HasData, False);
     EXPECT_EQ(f.display.description, "Sample B");
 }
@@ -266,7 +280,7 @@ TEST_F(Imports, VamasCutShortKeepsTheBlocksBefore) {
     ImportVAMASText(model, text);
     EXPECT_EQ(messages(), std::vector<std::string>{"Error Reading File"});
     EXPECT_EQ(region(0).HasData, True);
-    EXPECT_EQ(region(1).HasData, False);
+    EXPECT_EQ(region(1).Caption, "old                 ");  // the slot being filled is kept
     EXPECT_EQ(model.CurRegion, 0);
 }
 
@@ -287,7 +301,245 @@ TEST_F(Imports, TwoColumnPointLimitAndOrder) {
 
     f.display.messages.clear();
     ImportAsciiText(model, "290 5\n289 6\nbad line\n288 7\n");
-    EXPECT_EQ(messages(), std::vector<std::string>{"Error Reading File"});
+    EXPECT_EQ(messages(), std::vector<std::string>{"Line 3 holds \"bad\" where a number belongs."});
+}
+
+// A model as a user has it when a file goes wrong: region 1 fitted (data, a Shirley background,
+// two peaks), region 2 holding data alone, the description in its box.
+struct WorkedModel : ModelFixture {
+    WorkedModel() {
+        Region& g = PutSpectrum(model, 0, 121, 291, 0.1, [](double x) {
+            return 100 + 1000 * std::exp(-std::log(2.0) * std::pow(2 * (x - 285) / 1.2, 2));
+        });
+        g.Caption = "C 1s fitted         ";
+        g.BGLow = 279;
+        g.BGHigh = 291;
+        g.BGType = 0;
+        g.AveragePoints = 3;
+        for (int p : {0, 1}) {
+            Peak& peak = model.Peaks[p];
+            peak.InUse = True;
+            peak.RegionIndex = 0;
+            peak.PeakType = 1;
+            peak.Position = 285 + 0.5f * p;
+            peak.FWHM = 1.2f;
+            peak.GL = 30;
+            peak.Height = 50;
+            g.PeakIndex[g.NPeaks++] = static_cast<std::int16_t>(p);
+        }
+        model.TotalPeaks = 2;
+        RecalculateImportedRegion(model);
+        g.HasBackground = True;
+        PutSpectrum(model, 1, 11, 540, 1, [](double x) { return x; }).Caption = "O 1s                ";
+        model.DataDescription = "Kept";
+        display.description = "Kept";
+        display.clear();
+    }
+};
+
+using TextImport = void (*)(Model&, std::string_view);
+
+struct Refused {
+    const char* what;
+    std::string text;
+    std::string message;
+};
+
+// Each file is refused with its message and changes nothing of the model or the description box.
+void ExpectRefusals(TextImport import, const std::vector<Refused>& cases) {
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkedModel w;
+        ASSERT_EQ(w.model.Regions[0].NFit, 121);
+        const ModelImage before(w.model);
+        import(w.model, c.text);
+        EXPECT_EQ(w.display.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(Difference(before, w.model), "");
+        EXPECT_EQ(w.display.description, "Kept");
+    }
+}
+
+const std::string Png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20);
+
+std::string Energies(std::string_view where, const std::string& rest) {
+    return "The energies of " + std::string(where) + rest;
+}
+const std::string BackAndForth = ": they must rise or fall from each point to the next.";
+const std::string AllTheSame = " are all the same: a spectrum needs a range of energies.";
+
+TEST(ImportRefusals, Leybold) {
+    ExpectRefusals(ImportLeyboldText, {
+        {"a PNG renamed .dat", Png, "Error Reading File"},
+        {"no region", Leybold({}), "Error Reading File"},
+        {"cut inside the first region", Leybold({"x\nC 1s\npoints = 3\n290, 1\n289, 2\n"}), "Error Reading File"},
+        {"an energy beyond a float", Leybold({LeyboldRegion("C 1s", {{1e39, 1}, {289, 2}})}), "Error Reading File"},
+        {"energies back and forth", Leybold({LeyboldRegion("C 1s", {{290, 1}, {289, 2}, {290, 3}})}),
+         Energies("block 1 of the file", " go back and forth at point 3" + BackAndForth)},
+        {"two scans one after the other",
+         Leybold({LeyboldRegion("C 1s", {{290, 1}, {289, 2}, {288, 3}, {290, 1}, {289, 2}})}),
+         Energies("block 1 of the file", " go back and forth at point 4" + BackAndForth)},
+        {"a repeated energy", Leybold({LeyboldRegion("C 1s", {{290, 1}, {289, 2}, {289, 3}})}),
+         Energies("block 1 of the file", " go back and forth at point 3" + BackAndForth)},
+        {"all energies equal", Leybold({LeyboldRegion("flat", {{5, 1}, {5, 2}})}),
+         Energies("block 1 of the file", AllTheSame)},
+        {"a single point", Leybold({LeyboldRegion("one", {{5, 1}})}), Energies("block 1 of the file", AllTheSame)},
+    });
+}
+
+TEST(ImportRefusals, Phi) {
+    ExpectRefusals(ImportPhiText, {
+        {"a PNG renamed .asc", Png, "Error Reading File"},
+        {"nothing but blanks", " \n\t\n", "Error Reading File"},
+        {"energies past a float", PhiBlock("Fe 2p", 3e38, 3e38, {1, 2, 3}), "Error Reading File"},
+        {"no step", PhiBlock("flat", 700, 0, {1, 2, 3}), Energies("block 1 of the file", AllTheSame)},
+        // 1000 + 0.00001 is 1000 again as a float
+        {"a step below a float's spacing", PhiBlock("fine", 1000, 1e-5, {1, 2, 3}),
+         Energies("block 1 of the file", AllTheSame)},
+        {"a step of 1e39", PhiBlock("Fe 2p", 700, 1e39, {1, 2}), "Error Reading File"},
+    });
+}
+
+TEST(ImportRefusals, Vamas) {
+    auto spec = [](auto change) {
+        VamasBlockSpec b;
+        change(b);
+        return Vamas({b});
+    };
+    VamasBlockSpec aes;
+    aes.technique = "AES dir";
+    VamasBlockSpec flat;
+    flat.step = 0;
+    ExpectRefusals(ImportVAMASText, {
+        {"a start of 1e40", spec([](VamasBlockSpec& b) { b.start = 1e40; }), "Error Reading File"},
+        {"a step of 1e40", spec([](VamasBlockSpec& b) { b.step = 1e40; }), "Error Reading File"},
+        {"a kinetic scale from a source of 1e40", spec([](VamasBlockSpec& b) {
+             b.abscissa = "Kinetic Energy";
+             b.source = 1e40;
+         }), "Error Reading File"},
+        {"a kinetic scale from a source of 0", spec([](VamasBlockSpec& b) {
+             b.abscissa = "Kinetic Energy";
+             b.source = 0;
+             b.start = 1196;
+         }), "Error Reading File"},
+        {"an irregular kinetic scan from a source of 1e40", spec([](VamasBlockSpec& b) {
+             b.abscissa = "Kinetic Energy";
+             b.source = 1e40;
+             b.energies = {1000, 1000.5, 1001, 1001.5};
+         }), "Error Reading File"},
+        {"an irregular scan back and forth", spec([](VamasBlockSpec& b) { b.energies = {290, 289, 290, 288}; }),
+         Energies("block 1 of the file", " go back and forth at point 3" + BackAndForth)},
+        {"an irregular energy beyond a float", spec([](VamasBlockSpec& b) { b.energies = {290, 289, 1e39, 287}; }),
+         "Error Reading File"},
+        // blocks are counted as the file holds them, the AES block among them
+        {"no step after an AES block", Vamas({aes, flat}), Energies("block 2 of the file", AllTheSame)},
+    });
+}
+
+TEST(ImportRefusals, TwoColumn) {
+    const std::string pairs = "each line must hold one energy and one intensity.";
+    ExpectRefusals(ImportAsciiText, {
+        {"a PNG renamed .txt", Png, "Error Reading File"},
+        {"a heading and no data", "BE/eV,Counts\n\n", "Error Reading File"},
+        {"decimal commas", "290,0 1000\n289,5 1010\n",
+         "Line 1 holds 3 numbers: " + pairs + " Decimal commas are not read: write 290.5, not 290,5."},
+        {"decimal commas and tabs", "BE\tCounts\n290,0\t1000,0\n289,5\t1010,0\n",
+         "Line 2 holds 4 numbers: " + pairs + " Decimal commas are not read: write 290.5, not 290,5."},
+        {"three columns", "290 1000 5\n289 1001 6\n", "Line 1 holds 3 numbers: " + pairs},
+        {"one number a line", "290\n1000\n289\n1001\n", "Line 1 holds 1 number: " + pairs},
+        {"a line with one number among pairs", "290 1000\n289 1001\n288\n287 1003\n",
+         "Line 3 holds 1 number: " + pairs},
+        {"a count of 1e39 on the first line", "1e39\n290 1000\n289 1001\n",
+         "Line 1 holds 1e39, a number too large to be read."},
+        {"a number run into text", "12abc 5\n290 1000\n", "Line 1 holds \"12abc\" where a number belongs."},
+        {"text after the data", "290 1000\n289 1001\nend of data\n", "Line 3 holds \"end\" where a number belongs."},
+        {"energies back and forth", "290 1\n289 2\n290 3\n",
+         Energies("the file", " go back and forth at line 3" + BackAndForth)},
+        {"two scans one after the other", "BE,Counts\n290 1\n289 2\n\n290 1\n289 2\n",
+         Energies("the file", " go back and forth at line 5" + BackAndForth)},
+        {"all energies equal", "285 1\n285 2\n285 3\n", Energies("the file", AllTheSame)},
+    });
+}
+
+// A UTF-8 byte-order mark at the start is passed over; the rest reads as without it.
+TEST(ImportsWhole, AfterAByteOrderMark) {
+    const std::string bom = "\xEF\xBB\xBF";
+    ModelFixture ascii;
+    ImportAsciiText(ascii.model, bom + "290 1000\n289 1001\n288 1002\n");
+    EXPECT_TRUE(ascii.display.messages.empty());
+    EXPECT_EQ(ascii.model.Regions[0].NPoints, 3);
+    EXPECT_EQ(ascii.model.Regions[0].X[1], 290.0f);
+
+    ModelFixture heading;
+    ImportAsciiText(heading.model, bom + "BE/eV,Counts\r\n290,1000\r\n289,1001\r\n");
+    EXPECT_EQ(heading.model.Regions[0].NPoints, 2);
+
+    ModelFixture leybold;
+    ImportLeyboldText(leybold.model, bom + Leybold({LeyboldRegion("C 1s", {{290, 1}, {289, 2}})}));
+    EXPECT_EQ(leybold.display.description, "My sample");
+
+    ModelFixture phi;
+    ImportPhiText(phi.model, bom + PhiBlock("Fe 2p", 700, 0.5, {10, 20}));
+    EXPECT_EQ(phi.display.description, "Sample B");
+
+    ModelFixture vamas;
+    ImportVAMASText(vamas.model, bom + Vamas({VamasBlockSpec{}}));
+    EXPECT_TRUE(vamas.display.messages.empty());
+    EXPECT_EQ(vamas.model.Regions[0].NPoints, 4);
+}
+
+TEST(ImportsWhole, TwoColumnLinesAsTheyCome) {
+    const struct {
+        const char* what;
+        std::string text;
+        int points;
+        float x1, y1;
+    } cases[] = {
+        {"headings, then pairs by comma", "Sample 7\nBE/eV,Counts\n290,1000\n289,1001\n", 2, 290, 1000},
+        {"a comma after each pair", "290,1000,\n289,1001,\n", 2, 290, 1000},
+        {"blank lines between and after", "290 1000\n\n289 1001\n \n\n", 2, 290, 1000},
+        {"lines ended by a CR alone", "290 1000\r289 1001\r288 1002\r", 3, 290, 1000},
+        {"rising energies", "-.5 7\n+1.5 8\n2.5E0 9\n", 3, 2.5f, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelFixture m;
+        ImportAsciiText(m.model, c.text);
+        EXPECT_TRUE(m.display.messages.empty()) << m.display.messages.front();
+        const Region& g = m.model.Regions[0];
+        ASSERT_EQ(g.NPoints, c.points);
+        EXPECT_EQ(g.X[1], c.x1);
+        EXPECT_EQ(g.Y[1], c.y1);
+    }
+}
+
+TEST(ImportsWhole, VamasIrregularScan) {
+    VamasBlockSpec kinetic;
+    kinetic.abscissa = "Kinetic Energy";
+    kinetic.energies = {1000, 1000.5, 1001, 1001.5};
+    ModelFixture m;
+    ImportVAMASText(m.model, Vamas({kinetic}));
+    EXPECT_TRUE(m.display.messages.empty());
+    const Region& g = m.model.Regions[0];
+    ASSERT_EQ(g.NPoints, 4);
+    EXPECT_FLOAT_EQ(g.X[1], 486.6f);  // as computed, binding energies already fall
+    EXPECT_FLOAT_EQ(g.X[4], 485.1f);
+    EXPECT_EQ(g.Y[1], 10.0f);
+}
+
+// A file that fails in a later block keeps the blocks before it and leaves the slot it was
+// filling, a fitted region here, as it was.
+TEST(ImportRefusals, TheBlocksBeforeAreKept) {
+    WorkedModel w;
+    w.model.CurRegion = 9;
+    const ModelImage before(w.model);
+    ImportLeyboldText(w.model,
+                      Leybold({LeyboldRegion("good", {{2, 1}, {1, 1}}), LeyboldRegion("bad", {{2, 1}, {2, 1}})}));
+    EXPECT_EQ(w.display.messages, std::vector<std::string>{Energies("block 2 of the file", AllTheSame)});
+    EXPECT_EQ(w.model.Regions[9].Caption.substr(0, 4), "good");
+    EXPECT_EQ(Fields(w.model.Regions[0]), Fields(before.regions[0]));
+    EXPECT_EQ(w.model.Peaks[0].InUse, True);
+    EXPECT_EQ(w.model.CurRegion, 9);
+    EXPECT_EQ(w.display.description, "My sample");
 }
 
 TEST(ValueAfterEquals, TakesTheNumberAfterTheFirstEquals) {

@@ -236,8 +236,15 @@ TEST_F(BackgroundDialog, TougaardB1Search) {
     OptimiseTougaardB1(model);
     auto trials = writes("TouB1");
     ASSERT_EQ(trials.size(), 3u * 19 + 1);
-    EXPECT_EQ(trials[0], numtext::PlainText(3000 * (1 - 9 / 10.0)));
+    EXPECT_EQ(trials[0], "300");  // 3000 * (1 - 9 / 10) is 299.99999999999994 in doubles
     EXPECT_EQ(trials[9], "3000");
+    // no trial is written with more significant digits than a double keeps
+    for (const std::string& t : trials) {
+        const std::string mantissa = t.substr(0, t.find('E'));
+        const auto digits = std::count_if(mantissa.begin() + mantissa.find_first_of("123456789"), mantissa.end(),
+                                          [](char c) { return c >= '0' && c <= '9'; });
+        EXPECT_LE(digits, 15) << t;
+    }
     EXPECT_EQ(trials.back(), box[TouB1]);
     EXPECT_EQ(region.BGParam, static_cast<float>(numtext::LeadingNumber(box[TouB1])));
     // the result fits points 1 to 10 no worse than the start or any trial of the last pass

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "model/redraw.h"
@@ -51,6 +52,29 @@ protected:
         for (int p : {6, 2}) {
             Peak& peak = PutPeak(model, 0, p, 0, 100, 1);
             for (int i = 1; i <= 3; ++i) peak.Curve[i] = static_cast<float>(100 + p * i);
+        }
+    }
+
+    // Where the tick marks stand: the upright segments of width 1.
+    std::vector<double> tickMarks() const {
+        std::vector<double> x;
+        for (const Line& l : surface.lines)
+            if (l.width == 1 && l.x1 == l.x2) x.push_back(l.x1);
+        return x;
+    }
+
+    // The texts after the caption and the axis title.
+    std::vector<std::string> labels() const {
+        const auto texts = surface.printed();
+        return {texts.begin() + std::min<std::size_t>(2, texts.size()), texts.end()};
+    }
+
+    // Every label lies whole inside the drawing area, which x crosses falling to the right.
+    void expectLabelsInside() {
+        for (std::size_t i = 2; i < surface.texts.size(); ++i) {
+            const RecordingSurface::Text& t = surface.texts[i];
+            EXPECT_LE(t.x, surface.left) << t.text;
+            EXPECT_GE(t.x - surface.textWidth(t.text), surface.right) << t.text;
         }
     }
 
@@ -184,6 +208,78 @@ TEST_F(Plot, EqualCountsGiveAFiniteScale) {
     EXPECT_GT(surface.top, surface.bottom);
     for (const auto& t : surface.texts) EXPECT_TRUE(std::isfinite(t.x) && std::isfinite(t.y)) << t.text;
     for (const Line& l : surface.lines) EXPECT_TRUE(std::isfinite(l.y1) && std::isfinite(l.y2));
+}
+
+TEST_F(Plot, TickLabelsAreDrawnWholeOrNotAtAll) {
+    // 635.3 to 615.3 eV: the tick at 636 stands just inside the left edge, where its label
+    // would be cut to read "6.0"; its mark is drawn, its label is not.
+    spectrum({635.3f, 625.3f, 615.3f}, {1, 2, 3});
+    PlotSpectrum(model, surface);
+    const auto marks = tickMarks();
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks.back(), 636);
+    EXPECT_LT(636, surface.left);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"616.0", "620.0", "624.0", "628.0", "632.0"}));
+    expectLabelsInside();
+
+    // at the low-energy edge "100000.0" is wider than the margin
+    spectrum({100020, 100010, 100000}, {1, 2, 3});
+    PlotSpectrum(model, surface);
+    EXPECT_EQ(tickMarks().front(), 100000);
+    EXPECT_EQ(labels().front(), "100004.0");
+    expectLabelsInside();
+}
+
+// Whatever a model holds (one from an older file, a test), no scale or coordinate handed to
+// the surface is infinite or not a number; points that are not finite are passed over.
+TEST_F(Plot, NothingNonFiniteReachesTheSurface) {
+    const float inf = INFINITY, nan = NAN;
+    const struct {
+        const char* what;
+        std::function<void(Model&)> damage;
+        std::size_t rawLines;  // blue lines of the raw data, of 4 for five finite points
+    } cases[] = {
+        {"an infinite highest energy", [&](Model& m) { m.Regions[0].XMax = inf; }, 0},
+        {"a lowest energy not a number", [&](Model& m) { m.Regions[0].XMin = nan; }, 0},
+        {"infinite count extremes", [&](Model& m) { m.Regions[0].YMin = -inf; }, 0},
+        {"an energy not a number", [&](Model& m) { m.Regions[0].X[3] = nan; }, 3},
+        {"an infinite first count", [&](Model& m) { m.Regions[0].Y[1] = inf; }, 3},
+        {"extremes at the ends of the floats", [&](Model& m) {
+             m.Regions[0].XMax = 3e38f;
+             m.Regions[0].XMin = -3e38f;
+             m.Regions[0].YMax = 3e38f;
+             m.Regions[0].YMin = -3e38f;
+         }, 4},
+        {"fit curves with infinities", [&](Model& m) {
+             m.Regions[0].FitX[2] = inf;
+             m.Regions[0].BGCurve[1] = nan;
+             m.Regions[0].Envelope[3] = -inf;
+             m.Peaks[6].Curve[1] = inf;
+         }, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        region.NPeaks = 0;
+        fit();
+        c.damage(model);
+        surface = RecordingSurface();
+        model.CurPeak = 6;
+        PlotSpectrum(model, surface);
+        PlotFit(model, surface);
+        DrawSelectedPeak(model, surface);
+        EXPECT_EQ(surface.nonFinite, 0);
+        EXPECT_EQ(linesOf(2, Pen::Blue).size(), c.rawLines);
+    }
+
+    // a surface whose text has no finite size (a window of no width): nothing is drawn
+    struct Unmeasurable : RecordingSurface {
+        double textWidth(const std::string&) override { return INFINITY; }
+    } unmeasurable;
+    SetUp();
+    PlotSpectrum(model, unmeasurable);
+    EXPECT_EQ(unmeasurable.nonFinite, 0);
+    EXPECT_TRUE(unmeasurable.lines.empty());
 }
 
 TEST_F(Plot, TinySpansGetTwoDecimalLabelsHugeOnesStop) {

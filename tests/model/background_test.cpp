@@ -86,6 +86,29 @@ TEST_F(Background, ShirleyWorkedTable) {
                                  74.89077758789062f, 56.565486907958984f, 46.610328674316406f, 41});
 }
 
+// Each Shirley quantity is worked out in doubles and rounded to a float once, when stored. A
+// window of four points 1 eV apart, L = BGLine(4) = 0, slope s = 0.1 (as a float
+// 0.100000001490116), counts D = 0.001, 0.02, 0.579, 0:
+//   V(1) = 0.001 - 3s = -0.298999995 (with 3s rounded to a float first, -0.299000025)
+//   V(2) = 0.02 - 2s = -0.180000007, V(3) = 0.579 - s = 0.479000002, V(4) = 0
+//   S(3) = 0.479000002, S(2) = 0.298999995, S(1) = S(2) + V(1) = 0
+// With no integral k stays 0 in every pass, V never changes, and the background is the ramp
+// D(i) - V(i) + L. V(1) rounded twice leaves an integral, and then a k, that is not 0.
+TEST_F(Background, ShirleyRoundsEachStoredValueOnce) {
+    region.NFit = 4;
+    for (FloatArray* a : {&region.FitX, &region.FitY, &region.BGLine, &region.BGCurve}) a->assign(5, 0);
+    const float fitY[] = {0.001f, 0.02f, 0.579f, 0};
+    for (int i = 1; i <= 4; ++i) {
+        region.FitX[i] = static_cast<float>(294 - i);
+        region.FitY[i] = fitY[i - 1];
+    }
+    region.BGLine[1] = 0.001f;  // above the low end: no straight-line fallback
+    region.BGParam = 0.1f;
+    ASSERT_TRUE(CalShirleyBackground(model));
+    const float expected[] = {0.29999998211860657f, 0.20000000298023224f, 0.09999999403953552f, 0};
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(region.BGCurve[i], expected[i - 1]) << "point " << i;
+}
+
 TEST_F(Background, TougaardWorkedTable) {
     settings(282, 289, 2, 1, 3000);
     ASSERT_TRUE(RecalculateRegion(model));

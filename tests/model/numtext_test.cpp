@@ -73,22 +73,29 @@ TEST(PlainText, Float) {
 }
 
 TEST(PlainText, Double) {
+    // At most 15 significant digits, trailing zeros dropped.
     const TextCase<double> cases[] = {
         {0.1, "0.1"},
-        {0.1 + 0.2, "0.30000000000000004"},
-        {1 / 3., "0.3333333333333333"},
+        {0.1 + 0.2, "0.3"},
+        {1 / 3., "0.333333333333333"},
+        {2 / 3., "0.666666666666667"},
         {123456792., "123456792"},  // a double keeps the digits a float drops
         {3000., "3000"},
+        {3000 * (1 - 9 / 10.0), "300"},                  // 299.99999999999994
+        {2762.2619999999997, "2762.262"},
         {-0.0001, "-0.0001"},
         {1e-5, "0.00001"},
         {1.5e-6, "1.5E-06"},
-        {123456789012345.6, "123456789012345.6"},
+        {123456789012345., "123456789012345"},
+        {123456789012345.6, "123456789012346"},
+        {99999999999999.99, "100000000000000"},          // rounding carries into a new digit
+        {999999999999999.9, "1E+15"},
         {1e15, "1E+15"},
-        {9007199254740993., "9.007199254740992E+15"},
+        {9007199254740993., "9.00719925474099E+15"},
         {-3.25e20, "-3.25E+20"},
         {1e100, "1E+100"},
-        {std::numeric_limits<double>::max(), "1.7976931348623157E+308"},
-        {std::numeric_limits<double>::denorm_min(), "5E-324"},
+        {std::numeric_limits<double>::max(), "1.79769313486232E+308"},
+        {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
         {-0., "0"},
         {kNaN, "NaN"},
         {kInf, "Infinity"},
@@ -137,22 +144,21 @@ TEST(PlainText, ReadsBackAsTheSameFloat) {
     }
 }
 
-TEST(PlainText, ReadsBackAsTheSameDouble) {
-    const double values[] = {0.1,
-                             0.1 + 0.2,
-                             1 / 3.,
-                             9007199254740993.,
-                             123456789012345.6,
-                             1e-5,
-                             std::nextafter(1e-5, 0.),
-                             std::nextafter(1e15, 0.),
-                             std::numeric_limits<double>::max(),
-                             std::numeric_limits<double>::min(),
-                             std::nextafter(std::numeric_limits<double>::min(), 0.),
-                             std::numeric_limits<double>::denorm_min()};
-    for (double v : values) {
+TEST(PlainText, ReadsBackAsTheSameDoubleUpTo15Digits) {
+    // A double that 15 digits or fewer name reads back as itself.
+    const double exact[] = {0.1, 0.3, 2762.262, 285.15, 123456789012345., 1e-5, 1.5e-300, 7e22};
+    for (double v : exact) {
         ExpectReadsBack<double, std::uint64_t>(v);
         ExpectReadsBack<double, std::uint64_t>(-v);
+    }
+    // Any other reads back within half a unit of the 15th digit.
+    const double rounded[] = {0.1 + 0.2, 1 / 3., 9007199254740993., 123456789012345.6, std::nextafter(1e-5, 0.),
+                              std::nextafter(1e15, 0.), std::numeric_limits<double>::max() / 3};
+    for (double v : rounded) {
+        const std::string text = PlainText(v);
+        double back = 0;
+        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), back).ec, std::errc{}) << text;
+        EXPECT_LE(std::fabs(back - v), 5e-15 * std::fabs(v)) << text;
     }
 }
 
@@ -168,7 +174,7 @@ TEST(BlankText, BlankForNonNegativeMinusForNegative) {
     for (const auto& c : floats) EXPECT_EQ(BlankText(c.value), c.text) << c.text;
 
     const TextCase<double> doubles[] = {
-        {0.1 + 0.2, " 0.30000000000000004"}, {-2e15, "-2E+15"}, {-0., " 0"}, {kNaN, " NaN"},
+        {0.1 + 0.2, " 0.3"}, {-2e15, "-2E+15"}, {-0., " 0"}, {kNaN, " NaN"},
     };
     for (const auto& c : doubles) EXPECT_EQ(BlankText(c.value), c.text) << c.text;
 }
