@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "files/spectrumfile.h"
 #include "files/textinput.h"
 #include "model/model.h"
 #include "model/numtext.h"
@@ -148,10 +149,24 @@ bool ReadPoints(Cursor& in, int count, float sourceEnergy, KratosFile& file) {
     return true;
 }
 
-KratosFile Failed(KratosFile::Failure failure) {
+KratosFile Failed(KratosFile::Failure failure, std::string message = {}) {
     KratosFile file;
     file.failure = failure;
+    file.message = std::move(message);
     return file;
+}
+
+// The points are stored as the file lists them, and the fit window and the plot need the
+// binding energies to fall from each point to the next; what is wrong otherwise, for the user.
+std::optional<std::string> OrderFault(const std::vector<float>& x) {
+    if (std::all_of(x.begin(), x.end(), [&](float v) { return v == x.front(); })) return EnergiesAllTheSame("the file");
+    for (std::size_t i = 1; i < x.size(); ++i) {
+        if (!(x[i] < x[i - 1])) {
+            return "The binding energies of the file do not fall at point " + std::to_string(i + 1) +
+                   ": a Kratos export lists them from the highest down.";
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -201,6 +216,7 @@ KratosFile ParseKratos(std::string_view text, int peakRoom) {
     // Too many peaks is said only of a file that is otherwise sound.
     if (!ReadPoints(in, static_cast<int>(points), *sourceEnergy, file)) return Failed(Failure::Unreadable);
     if (failure != Failure::None) return Failed(failure);
+    if (auto fault = OrderFault(file.x)) return Failed(Failure::Unreadable, std::move(*fault));
     return file;
 }
 

@@ -32,9 +32,10 @@ struct KratosRegion {
 struct KratosFile {
     enum class Failure { None, Unreadable, TooManyPeaks };
     Failure failure = Failure::None;
+    std::string message;  // what is wrong with an unreadable file, where more can be said
     std::string comment;
     std::optional<KratosRegion> region;  // none without a "Regions" section
-    std::vector<float> x, y;             // binding energies and counts, in file order
+    std::vector<float> x, y;             // binding energies and counts, in file order, falling
 };
 
 // The file's text; a region section that lists more than `peakRoom` peaks is refused before its

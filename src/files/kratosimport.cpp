@@ -104,7 +104,7 @@ void ImportKratosText(Model& model, std::string_view text) {
         ui.message("Too many peaks");
         return;
     }
-    if (file.failure != KratosFile::Failure::None) return ui.message(ErrorReading);
+    if (file.failure != KratosFile::Failure::None) return ui.message(file.message.empty() ? ErrorReading : file.message);
     // Background limits that give no fit window over these points refuse the file too.
     if (HasPeaks(file)) {
         Region staged = model.Regions[r];
