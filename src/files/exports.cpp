@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/savefile.h"
+#include "files/namedfile.h"
 #include "files/textoutput.h"
 #include "model/display.h"
 #include "model/peaklist.h"
@@ -21,12 +21,6 @@ int ExportedFitPoints(const Model& model, const Region& g, const PeakList& peaks
     for (const FloatArray* a : {&g.Envelope, &g.BGCurve, &g.Residual}) n = std::min(n, LastIndex(*a));
     for (int p : peaks) n = std::min(n, LastIndex(model.Peaks[p].Curve));
     return n;
-}
-
-bool Write(Model& model, const std::string& text) {
-    if (SaveReplacing(model.FileName, text)) return true;
-    model.display().message("Error in writing file");
-    return false;
 }
 
 }  // namespace
@@ -104,8 +98,8 @@ std::string PeakTableText(const Model& model) {
     return out.str();
 }
 
-bool ExportSpectrumFile(Model& model) { return Write(model, SpectrumExportText(model)); }
+bool ExportSpectrumFile(Model& model) { return WriteNamedFile(model, SpectrumExportText(model)); }
 
-bool ExportPeakParameterFile(Model& model) { return Write(model, PeakTableText(model)); }
+bool ExportPeakParameterFile(Model& model) { return WriteNamedFile(model, PeakTableText(model)); }
 
 }  // namespace corvane

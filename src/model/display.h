@@ -50,6 +50,9 @@ public:
     virtual std::string bgField(BGField field) = 0;
     virtual void setBGField(BGField field, const std::string& text) = 0;
 
+    // Options dialog: filled from the model's option set and shown (ShowOptions).
+    virtual void showOptions() = 0;
+
     // Dialogs hidden by the core.
     virtual void hidePeakForm() = 0;
     virtual void hideBGForm() = 0;

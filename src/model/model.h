@@ -149,6 +149,8 @@ struct Model {
     std::int16_t TotalPeaks = 0;
     std::string DataDescription;
     Peak SavedPeak;
+    // The area of one step of the peak dialog's area scroll bar.
+    float ScaleArea = 0;
 
     // The peak dialog's copies, the recomputation's switch, the options (their own file), the
     // path of the next file routine, the propagation's blank marks.

@@ -39,13 +39,17 @@ void ResetBlock(ParamConstraint& block) {
 }  // namespace
 
 void ResetData(Model& model) {
+    ResetWorkingState(model);
+    for (int i = 0; i < PeakButtonCount; ++i) model.display().setPeakButtonEnabled(i, false);
+}
+
+void ResetWorkingState(Model& model) {
     model.SumChi2 = 0;
     for (Region& region : model.Regions) {
         region.HasData = False;
         region.HasBackground = False;
         region.Shift = 0;
     }
-    for (int i = 0; i < PeakButtonCount; ++i) model.display().setPeakButtonEnabled(i, false);
     model.TotalPeaks = 0;
     for (int p = 0; p < PeakSlotCount; ++p) {
         ResetPeak(model.Peaks[p]);

@@ -58,6 +58,9 @@ void QtDisplay::setPeakField(corvane::PeakField, const std::string&) {}
 void QtDisplay::hidePeakForm() {}
 void QtDisplay::hideCntForm() {}
 
+// The options dialog comes with its own window; until then there is nothing to fill.
+void QtDisplay::showOptions() {}
+
 void QtDisplay::showSpecForm() { app.specForm().show(); }
 
 void QtDisplay::clearPlot() { app.specForm().canvas().surface().clear(); }

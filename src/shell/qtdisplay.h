@@ -16,6 +16,7 @@ public:
     void setRegionColour(int region, corvane::RegionColour colour) override;
     void setDescription(const std::string& text) override;
     std::string descriptionText() override;
+    void showOptions() override;
     void message(const std::string& text) override;
     std::string peakField(corvane::PeakField field) override;
     void setPeakField(corvane::PeakField field, const std::string& text) override;

@@ -1,5 +1,6 @@
-// A Display that does nothing but keep the background dialog's fields: the benchmarks time the
-// core alone with it, and the fuzz targets run the imports on it.
+// A Display that does nothing but keep the background dialog's fields, the description box and
+// the last message: the benchmarks time the core alone with it, and the fuzz targets run the
+// readers on it.
 #pragma once
 
 #include <array>
@@ -25,9 +26,10 @@ public:
     void hideBGForm() override {}
     void hideCntForm() override {}
     void setRegionColour(int, corvane::RegionColour) override {}
-    void setDescription(const std::string&) override {}
-    std::string descriptionText() override { return {}; }
-    void message(const std::string&) override {}
+    void setDescription(const std::string& text) override { description = text; }
+    std::string descriptionText() override { return description; }
+    void showOptions() override {}
+    void message(const std::string& text) override { lastMessage = text; }
     void showSpecForm() override {}
     void clearPlot() override {}
     void setSpecTitle(const std::string&) override {}
@@ -41,7 +43,9 @@ public:
     void yield() override {}
 
     int fieldWrites = 0;  // the searches write each trial into the dialog
+    std::string lastMessage;  // the file targets tell a refusal from a partial success by it
 
 private:
+    std::string description;  // the description box keeps what it was given, as the real one does
     std::array<std::string, 7> fields{"", "", "None", "Shirley", "0", "3000", ""};
 };

@@ -65,6 +65,7 @@ public:
         log("read Desc");
         return description;
     }
+    void showOptions() override { log("ShowOptions"); }
     void message(const std::string& text) override {
         log("message " + text);
         messages.push_back(text);
@@ -110,7 +111,7 @@ public:
     std::array<std::string, 7> bgText{};  // what the background dialog's fields hold
     std::array<corvane::RegionColour, corvane::RegionCount> regionColour{};
     std::function<void()> onYield;        // what "the user" does while work yields
-    std::string description;
+    std::string description;             // what the description box holds
     std::vector<std::string> messages;
     int beeps = 0;
 
