@@ -4,6 +4,7 @@
 
 #include "files/exports.h"
 #include "files/imports.h"
+#include "files/regionparams.h"
 #include "fitting/fitregion.h"
 #include "forms/bgform.h"
 #include "forms/busy.h"
@@ -14,12 +15,14 @@ namespace corvane {
 namespace {
 
 constexpr PullDown Data{"Data", "Data"};
+constexpr PullDown Parameters{"RegionParameters", "Parameters"};
 
 const Region* Current(const Model& model) {
     return ValidRegion(model.CurRegion) ? &model.Regions[model.CurRegion] : nullptr;
 }
 bool HasData(const Model& model) { return Current(model) && Current(model)->HasData; }
 bool HasDataAndBackground(const Model& model) { return HasData(model) && Current(model)->HasBackground; }
+bool HasBackground(const Model& model) { return Current(model) && Current(model)->HasBackground; }
 
 constexpr FileRequest KratosFile{FileRequest::Open, "Import Kratos Ascii format", "Kratos Files (*.des) |*.des|"};
 constexpr FileRequest LeyboldFile{FileRequest::Open, "Import Leybold Ascii format", "ASCII Files (*.dat) |*.dat|"};
@@ -28,8 +31,17 @@ constexpr FileRequest VamasFile{FileRequest::Open, "Import VAMAS format", "VAMAS
 constexpr FileRequest AsciiFile{FileRequest::Open, "Import Ascii format (BE  Intensity)", "ASCII Files (*.*) |*.*|"};
 constexpr FileRequest SpectrumExport{FileRequest::Save, "Export Spectral and Fitted data in Ascii format",
                                      "Data Files (*.dat) |*.dat|", "dat", "Error in saving file"};
+constexpr FileRequest RegionParametersToLoad{FileRequest::Open, "Load Region Parameters",
+                                             "Region Parameter Files (*.rpa) |*.rpa|", nullptr, "Error in reading file"};
+constexpr FileRequest RegionParametersToSave{FileRequest::Save, "Save region parameters",
+                                             "Region Parameter Files (*.rpa) |*.rpa|", "rpa", "Error in saving file"};
 constexpr FileRequest PeakTableExport{FileRequest::Save, "Export peak parameters", "Data Files (*.par) |*.par|", "par",
                                       "Error in saving file"};
+
+void LoadRegionParametersCommand(Model& model) { LoadRegionParameterFile(model); }
+void SaveRegionParametersCommand(Model& model) {
+    if (SaveRegionParameterFile(model)) model.display().message("Parameter File saved");
+}
 
 void ClipboardCommand(Model& model) { model.display().outputPage(PageOutput::Clipboard); }
 void PrintCommand(Model& model) { model.display().outputPage(PageOutput::Print); }
@@ -48,6 +60,10 @@ constexpr MenuCommand Menu[] = {
     {&Data, "PrintG", "Print Spectrum", PrintCommand, nullptr, HasData},
     {&Data, "Printwithpeakparameters", "Print with peak parameters", PrintWithPeakTableCommand, nullptr, HasData},
     {nullptr, "Background", "Background", FillBackgroundDialog},
+    {&Parameters, "LoadRegionParameters", "Load Region Parameters", LoadRegionParametersCommand,
+     &RegionParametersToLoad},
+    {&Parameters, "SaveRegionParameters", "Save Region Parameters", SaveRegionParametersCommand,
+     &RegionParametersToSave, HasBackground},
     {nullptr, "OptimiseRegion", "Optimise Region", OptimiseRegionCommand},
 };
 

@@ -20,6 +20,8 @@ PlotCanvas::PlotCanvas(QWidget* parent)
     setMinimumSize(200, 150);
 }
 
+PlotCanvas::~PlotCanvas() { plot.end(); }
+
 void PlotCanvas::makeBacking() {
     plot.end();
     const qreal ratio = devicePixelRatioF();

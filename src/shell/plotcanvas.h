@@ -12,6 +12,8 @@ class PlotCanvas : public QWidget {
     Q_OBJECT
 public:
     explicit PlotCanvas(QWidget* parent = nullptr);
+    // Ends the drawing while the backing image it paints on still exists.
+    ~PlotCanvas() override;
 
     // The surface, ready to draw on the backing image at the present size.
     QtSurface& surface();

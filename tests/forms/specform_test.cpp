@@ -24,10 +24,10 @@ TEST(SpecFormMenu, EveryCommandIsFoundByItsNameAndNoOther) {
         if (c.file) {
             EXPECT_NE(c.file->title, nullptr);
             EXPECT_NE(c.file->filter, nullptr);
-            // A save proposes a name and reports a cancel.
+            // A save proposes a name; every save and the loading of region parameters report a cancel.
             const bool save = c.file->kind == FileRequest::Save;
             EXPECT_EQ(save, c.file->extension != nullptr);
-            EXPECT_EQ(save, c.file->cancelled != nullptr);
+            EXPECT_EQ(save || c.name == std::string("LoadRegionParameters"), c.file->cancelled != nullptr);
         }
     }
     EXPECT_EQ(FindMenuCommand("Import_Nothing"), nullptr);

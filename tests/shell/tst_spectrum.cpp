@@ -38,6 +38,7 @@ private slots:
     void regionButtonsSelectAndColour();
     void fittingLocksTheWorkingWindows();
     void timesNewRomanHasItsMetricsHere();
+    void aCanvasClosedBeforeItPaintedEndsItsDrawing();
 };
 
 void TstSpectrum::redrawShowsTheRegionInBlue() {
@@ -110,6 +111,19 @@ void TstSpectrum::timesNewRomanHasItsMetricsHere() {
     font.setStyleHint(QFont::Serif);
     const QString family = QFontInfo(font).family();
     QVERIFY2(family == "Times New Roman" || family == "Liberation Serif", qPrintable("the plot's font is " + family));
+}
+
+// Lines are drawn in batches when the next operation or a paint comes; a window closed before
+// either must end its drawing on the backing image it still holds.
+void TstSpectrum::aCanvasClosedBeforeItPaintedEndsItsDrawing() {
+    auto* canvas = new PlotCanvas;
+    canvas->resize(300, 200);
+    QtSurface& s = canvas->surface();
+    s.setScale(0, 0, 10, 10);
+    s.point(1, 1, corvane::Pen::Foreground);
+    s.lineTo(5, 5, corvane::Pen::Blue);
+    s.lineTo(9, 2, corvane::Pen::Blue);
+    delete canvas;  // a use of the freed image here fails under the sanitizers, or crashes
 }
 
 QTEST_MAIN(TstSpectrum)
