@@ -8,6 +8,7 @@
 #include "fitting/fitregion.h"
 #include "forms/bgform.h"
 #include "forms/busy.h"
+#include "forms/peakform.h"
 #include "model/display.h"
 
 namespace corvane {
@@ -60,6 +61,7 @@ constexpr MenuCommand Menu[] = {
     {&Data, "PrintG", "Print Spectrum", PrintCommand, nullptr, HasData},
     {&Data, "Printwithpeakparameters", "Print with peak parameters", PrintWithPeakTableCommand, nullptr, HasData},
     {nullptr, "Background", "Background", FillBackgroundDialog},
+    {nullptr, "AddPeak", "Add Peak", AddPeakCommand},
     {&Parameters, "LoadRegionParameters", "Load Region Parameters", LoadRegionParametersCommand,
      &RegionParametersToLoad},
     {&Parameters, "SaveRegionParameters", "Save Region Parameters", SaveRegionParametersCommand,

@@ -1,5 +1,6 @@
 #include "forms/xpsform.h"
 
+#include "forms/peakform.h"
 #include "model/display.h"
 #include "model/redraw.h"
 
@@ -30,5 +31,7 @@ void RegionClick(Model& model, int r) {
     HideRegionDialogs(model);
     RedrawRegion(model);
 }
+
+void PeakButtonClick(Model& model, int index) { ShowPeakDialog(model, index); }
 
 }  // namespace corvane

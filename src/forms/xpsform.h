@@ -1,4 +1,5 @@
-// What the main window does: the region buttons make a region current.
+// What the main window does: the region buttons make a region current, the peak buttons open
+// the peak dialog.
 #pragma once
 
 #include "model/model.h"
@@ -12,5 +13,8 @@ void SelectRegion(Model& model, int r);
 // A region button: region r made current, the peak, background and constraint dialogs hidden,
 // the region redrawn.
 void RegionClick(Model& model, int r);
+
+// A peak button, index = 10 * region + place in its peak list: that peak in the peak dialog.
+void PeakButtonClick(Model& model, int index);
 
 }  // namespace corvane

@@ -10,7 +10,25 @@ namespace corvane {
 // The fields of each dialog that the core reads or writes: one enum per dialog, with one read
 // and one write below; check and combo boxes pass as their text. A new field is a new name here.
 enum class BGField { LBE, HBE, AverPt, BG, ShirleySlope, TouB1, Area };
-enum class PeakField { ActFWHM };  // the actual-FWHM readout
+// The peak dialog: the actual-FWHM readout, each parameter's value box and scroll bar (its value
+// as an integer text), the "Fix" boxes ("1" checked, "0" clear), the peak type, splitting and
+// tail, and whether the tail's frame is enabled ("1" or "0").
+enum class PeakField {
+    ActFWHM,
+    PosVal, ScPos, FWHMVal, ScFWHM, AreaVal, ScArea, GLVal, ScGL,
+    ChkPos, ChkFWHM, ChkArea, ChkGL,
+    PeakType, SplittingVal, TSVal, TLVal,
+    AsyFrame,
+};
+// The constraint dialog: the peak constrained (a label), the tie and the search range, the check
+// boxes "Use" and "Range" as "1" or "0".
+enum class CntField { PrPeak, RefPeak, ArgType, Arg, Use, Range, Low, High };
+
+// A scroll bar's range, and which end of it is set.
+struct ScrollRange {
+    int minimum = 0, maximum = 0;
+};
+enum class ScrollBound { Minimum, Maximum };
 
 // The windows that long work locks, and the progress window.
 enum class Window { SpecForm, XPSForm, PeakForm, CntForm, BGForm, FittingForm };
@@ -41,9 +59,21 @@ public:
     virtual void message(const std::string& text) = 0;
     virtual void beep() = 0;
 
-    // Peak dialog: the text of its fields, read and written.
+    // Peak dialog: shown, captioned; the text of its fields, read and written. A scroll bar
+    // behaves as the toolkit's does: a value or a bound that moves its value runs its change
+    // handler (PeakScrollChange) before the call returns, and an out-of-range value is clamped.
+    virtual void showPeakForm() = 0;
+    virtual void setPeakCaption(const std::string& caption) = 0;
     virtual std::string peakField(PeakField field) = 0;
     virtual void setPeakField(PeakField field, const std::string& text) = 0;
+    virtual ScrollRange peakScrollRange(PeakField bar) = 0;
+    virtual void setPeakScrollBound(PeakField bar, ScrollBound bound, int value) = 0;
+
+    // Constraint dialog: shown, captioned; the text of its fields, read and written.
+    virtual void showCntForm() = 0;
+    virtual void setCntCaption(const std::string& caption) = 0;
+    virtual std::string cntField(CntField field) = 0;
+    virtual void setCntField(CntField field, const std::string& text) = 0;
 
     // Background dialog: shown with its title; the text of its fields, read and written.
     virtual void showBGForm(const std::string& title) = 0;
@@ -65,6 +95,8 @@ public:
     virtual void setSpecTitle(const std::string& title) = 0;
     virtual void plotSpectrum() = 0;
     virtual void plotFit() = 0;
+    // The current peak drawn in red over the plot.
+    virtual void drawSelectedPeak() = 0;
 
     // Busy states: whole windows enabled or disabled, the progress window, the busy pointer.
     virtual void setWindowEnabled(Window window, bool enabled) = 0;

@@ -132,6 +132,10 @@ struct RunState {
     // Where the spectrum window writes its cursor readout, in the plot's user units.
     float ReadoutX = 0;
     double ReadoutY = 0;
+
+    // The parameter the constraint dialog edits: 0 position, 1 FWHM, 2 area, 3 per cent
+    // Lorentzian; set when the dialog is shown, read by its "OK".
+    std::int16_t CntParam = 0;
 };
 
 struct Model {
@@ -149,7 +153,7 @@ struct Model {
     std::int16_t TotalPeaks = 0;
     std::string DataDescription;
     Peak SavedPeak;
-    // The area of one step of the peak dialog's area scroll bar.
+    // The area of one step of the peak dialog's area scroll bar, set by each filling of it.
     float ScaleArea = 0;
 
     // The peak dialog's copies, the recomputation's switch, the options (their own file), the

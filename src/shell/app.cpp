@@ -4,14 +4,18 @@
 
 #include "forms/bgform.h"
 #include "forms/busy.h"
+#include "forms/cntform.h"
+#include "forms/peakform.h"
 #include "forms/specform.h"
 #include "forms/xpsform.h"
 #include "model/xps.h"
 #include "shell/bgform.h"
 #include "shell/clipform.h"
+#include "shell/cntform.h"
 #include "shell/dialogs.h"
 #include "shell/fittingform.h"
 #include "shell/pageoutput.h"
+#include "shell/peakform.h"
 #include "shell/plotcanvas.h"
 #include "shell/printingform.h"
 #include "shell/specform.h"
@@ -23,6 +27,8 @@ App::App(std::unique_ptr<Dialogs> dialogs)
 App::~App() {
     delete clip.data();
     delete printing.data();
+    delete cnt.data();
+    delete peak.data();
     delete bg.data();
     delete fitting.data();
     delete specWindow.data();
@@ -41,12 +47,15 @@ void App::start() {
 void App::InitialiseProgram() {
     corvane::InitialiseModel(data);
     bgForm().fillLists();
+    peakForm().fillLists();
+    cntForm().fillLists();
 }
 
 XPSForm& App::xpsForm() {
     if (!xps) {
         xps = new XPSForm;
         QObject::connect(xps, &XPSForm::regionClicked, xps, [this](int r) { regClick(r); });
+        QObject::connect(xps, &XPSForm::peakClicked, xps, [this](int i) { corvane::PeakButtonClick(data, i); });
     }
     return *xps;
 }
@@ -84,6 +93,36 @@ PrintingForm& App::printingForm() {
 ClipForm& App::clipForm() {
     if (!clip) clip = new ClipForm;
     return *clip;
+}
+
+PeakForm& App::peakForm() {
+    if (!peak) {
+        using corvane::TieParam;
+        peak = new PeakForm;
+        QObject::connect(peak, &PeakForm::accepted, peak, [this] { corvane::PeakAcceptClick(data); });
+        QObject::connect(peak, &PeakForm::redrawn, peak, [this] { corvane::PeakReDrawClick(data); });
+        QObject::connect(peak, &PeakForm::cancelled, peak, [this] { corvane::PeakCancelClick(data); });
+        QObject::connect(peak, &PeakForm::deleted, peak, [this] { corvane::DeletePeakClick(data); });
+        QObject::connect(peak, &PeakForm::optimisePeak, peak, [this] { corvane::OptimisePeakClick(data); });
+        QObject::connect(peak, &PeakForm::optimise, peak,
+                         [this](int p) { corvane::OptimiseParameterClick(data, static_cast<TieParam>(p)); });
+        QObject::connect(peak, &PeakForm::constraints, peak,
+                         [this](int p) { corvane::PeakConstraintsClick(data, static_cast<TieParam>(p)); });
+        QObject::connect(peak, &PeakForm::fixClicked, peak,
+                         [this](int p, bool fixed) { corvane::PeakFixClick(data, static_cast<TieParam>(p), fixed); });
+        QObject::connect(peak, &PeakForm::scrolled, peak,
+                         [this](corvane::PeakField bar, int value) { corvane::PeakScrollChange(data, bar, value); });
+        QObject::connect(peak, &PeakForm::closing, peak, [this] { corvane::PeakFormUnload(data); });
+    }
+    return *peak;
+}
+
+CntForm& App::cntForm() {
+    if (!cnt) {
+        cnt = new CntForm;
+        QObject::connect(cnt, &CntForm::accepted, cnt, [this] { corvane::CntOKClick(data); });
+    }
+    return *cnt;
 }
 
 void App::regClick(int region) { corvane::RegionClick(data, region); }

@@ -17,6 +17,8 @@ class FittingForm;
 class BGForm;
 class PrintingForm;
 class ClipForm;
+class PeakForm;
+class CntForm;
 
 
 class App {
@@ -37,6 +39,8 @@ public:
     BGForm& bgForm();
     PrintingForm& printingForm();
     ClipForm& clipForm();
+    PeakForm& peakForm();
+    CntForm& cntForm();
 
     Dialogs& dialogs() { return *ask; }
 
@@ -63,4 +67,6 @@ private:
     QPointer<BGForm> bg;
     QPointer<PrintingForm> printing;
     QPointer<ClipForm> clip;
+    QPointer<PeakForm> peak;
+    QPointer<CntForm> cnt;
 };

@@ -7,10 +7,12 @@
 #include "graphics/graph.h"
 #include "shell/app.h"
 #include "shell/bgform.h"
+#include "shell/cntform.h"
 #include "shell/dialogs.h"
 #include "shell/fittingform.h"
 #include "shell/latin1.h"
 #include "shell/pageoutput.h"
+#include "shell/peakform.h"
 #include "shell/plotcanvas.h"
 #include "shell/specform.h"
 #include "shell/xpsform.h"
@@ -51,12 +53,35 @@ void QtDisplay::setBGField(corvane::BGField field, const std::string& text) { ap
 
 void QtDisplay::hideBGForm() { app.bgForm().hide(); }
 
-// The peak and constraint dialogs come with their own windows; until then these have nowhere
-// to go.
-std::string QtDisplay::peakField(corvane::PeakField) { return {}; }
-void QtDisplay::setPeakField(corvane::PeakField, const std::string&) {}
-void QtDisplay::hidePeakForm() {}
-void QtDisplay::hideCntForm() {}
+void QtDisplay::showPeakForm() { app.peakForm().show(); }
+
+void QtDisplay::setPeakCaption(const std::string& caption) { app.peakForm().setWindowTitle(FromLatin1(caption)); }
+
+std::string QtDisplay::peakField(corvane::PeakField field) { return ToLatin1(app.peakForm().field(field)); }
+
+void QtDisplay::setPeakField(corvane::PeakField field, const std::string& text) {
+    app.peakForm().setField(field, FromLatin1(text));
+}
+
+corvane::ScrollRange QtDisplay::peakScrollRange(corvane::PeakField bar) { return app.peakForm().scrollRange(bar); }
+
+void QtDisplay::setPeakScrollBound(corvane::PeakField bar, corvane::ScrollBound bound, int value) {
+    app.peakForm().setScrollBound(bar, bound, value);
+}
+
+void QtDisplay::hidePeakForm() { app.peakForm().hide(); }
+
+void QtDisplay::showCntForm() { app.cntForm().show(); }
+
+void QtDisplay::setCntCaption(const std::string& caption) { app.cntForm().setWindowTitle(FromLatin1(caption)); }
+
+std::string QtDisplay::cntField(corvane::CntField field) { return ToLatin1(app.cntForm().field(field)); }
+
+void QtDisplay::setCntField(corvane::CntField field, const std::string& text) {
+    app.cntForm().setField(field, FromLatin1(text));
+}
+
+void QtDisplay::hideCntForm() { app.cntForm().hide(); }
 
 // The options dialog comes with its own window; until then there is nothing to fill.
 void QtDisplay::showOptions() {}
@@ -71,14 +96,16 @@ void QtDisplay::plotSpectrum() { corvane::PlotSpectrum(app.model(), app.specForm
 
 void QtDisplay::plotFit() { corvane::PlotFit(app.model(), app.specForm().canvas().surface()); }
 
+void QtDisplay::drawSelectedPeak() { corvane::DrawSelectedPeak(app.model(), app.specForm().canvas().surface()); }
+
 void QtDisplay::setWindowEnabled(Window window, bool enabled) {
     switch (window) {
         case Window::SpecForm: app.specForm().setEnabled(enabled); break;
         case Window::XPSForm: app.xpsForm().setEnabled(enabled); break;
         case Window::FittingForm: app.fittingForm().setEnabled(enabled); break;
         case Window::BGForm: app.bgForm().setEnabled(enabled); break;
-        case Window::PeakForm:
-        case Window::CntForm: break;
+        case Window::PeakForm: app.peakForm().setEnabled(enabled); break;
+        case Window::CntForm: app.cntForm().setEnabled(enabled); break;
     }
 }
 

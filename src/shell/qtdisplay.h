@@ -18,8 +18,16 @@ public:
     std::string descriptionText() override;
     void showOptions() override;
     void message(const std::string& text) override;
+    void showPeakForm() override;
+    void setPeakCaption(const std::string& caption) override;
     std::string peakField(corvane::PeakField field) override;
     void setPeakField(corvane::PeakField field, const std::string& text) override;
+    corvane::ScrollRange peakScrollRange(corvane::PeakField bar) override;
+    void setPeakScrollBound(corvane::PeakField bar, corvane::ScrollBound bound, int value) override;
+    void showCntForm() override;
+    void setCntCaption(const std::string& caption) override;
+    std::string cntField(corvane::CntField field) override;
+    void setCntField(corvane::CntField field, const std::string& text) override;
     void showBGForm(const std::string& title) override;
     std::string bgField(corvane::BGField field) override;
     void setBGField(corvane::BGField field, const std::string& text) override;
@@ -32,6 +40,7 @@ public:
     void setSpecTitle(const std::string& title) override;
     void plotSpectrum() override;
     void plotFit() override;
+    void drawSelectedPeak() override;
     void setWindowEnabled(corvane::Window window, bool enabled) override;
     void showFittingForm() override;
     void hideFittingForm() override;

@@ -33,6 +33,7 @@ XPSForm::XPSForm(QWidget* parent) : QWidget(parent) {
             const int i = r * MaxPeaksPerRegion + k;
             pp[i] = Button(this, QString("pp%1").arg(i), QString());
             pp[i]->setFixedWidth(32);
+            connect(pp[i], &QPushButton::clicked, this, [this, i] { emit peakClicked(i); });
             grid->addWidget(pp[i], r + 1, k + 1);
         }
         chi[r] = new QLineEdit(this);

@@ -32,6 +32,7 @@ public:
 
 signals:
     void regionClicked(int region);
+    void peakClicked(int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

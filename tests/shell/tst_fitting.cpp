@@ -21,7 +21,7 @@ void PutFittedRegion(Model& model) {
     PutSpectrum(model, 0, 121, 291, 0.1, [](double x) {
         return 100 + 1000 * std::exp(-std::log(2.0) * std::pow(2 * (x - 285) / 1.2, 2));
     });
-    PutLinearBackground(model, 279, 291);
+    PutLinearBackground(model, model.CurRegion, 279, 291);
     PutPeakOfHeight100(model, 0, 285.4f, 1.2f, 0);
     CalRegionIntensities(model);
 }

@@ -37,7 +37,7 @@ void PutPeakTableRegion(Model& model, const std::string& caption) {
                400 * std::exp(-std::log(2.0) * std::pow(2 * (x - 286.5) / 1.4, 2));
     });
     g.Caption = (caption + std::string(TextLength, ' ')).substr(0, TextLength);
-    PutLinearBackground(model, 279, 291);
+    PutLinearBackground(model, model.CurRegion, 279, 291);
     PutPeakOfHeight100(model, 0, 284.8f, 1.2f, 30);
     PutPeakOfHeight100(model, 4, 286.5f, 1.4f, 0);
     CalRegionIntensities(model);

@@ -13,8 +13,16 @@ public:
     void setSumCS(const std::string&) override {}
     void setPeakButtonCaption(int, const std::string&) override {}
     void setPeakButtonEnabled(int, bool) override {}
+    void showPeakForm() override {}
+    void setPeakCaption(const std::string&) override {}
     std::string peakField(corvane::PeakField) override { return {}; }
     void setPeakField(corvane::PeakField, const std::string&) override {}
+    corvane::ScrollRange peakScrollRange(corvane::PeakField) override { return {}; }
+    void setPeakScrollBound(corvane::PeakField, corvane::ScrollBound, int) override {}
+    void showCntForm() override {}
+    void setCntCaption(const std::string&) override {}
+    std::string cntField(corvane::CntField) override { return {}; }
+    void setCntField(corvane::CntField, const std::string&) override {}
     void showBGForm(const std::string&) override {}
     std::string bgField(corvane::BGField field) override { return fields[static_cast<int>(field)]; }
     void setBGField(corvane::BGField field, const std::string& text) override {
@@ -35,6 +43,7 @@ public:
     void setSpecTitle(const std::string&) override {}
     void plotSpectrum() override {}
     void plotFit() override {}
+    void drawSelectedPeak() override {}
     void setWindowEnabled(corvane::Window, bool) override {}
     void showFittingForm() override {}
     void hideFittingForm() override {}

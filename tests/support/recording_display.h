@@ -1,7 +1,9 @@
 // A Display that remembers every call in order and the last state of each field.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,13 +29,49 @@ public:
         log("pp(" + std::to_string(index) + ").enabled=" + (enabled ? "1" : "0"));
         if (index >= 0 && index < corvane::PeakButtonCount) peakEnabled[index] = enabled;
     }
+    void showPeakForm() override { log("show PeakForm"); }
+    void setPeakCaption(const std::string& caption) override { log("PeakForm.caption=" + caption); }
     std::string peakField(corvane::PeakField field) override {
         log("read PeakForm." + std::string(PeakFieldName(field)));
+        if (ScrollBar* bar = scrollBar(field)) return std::to_string(bar->value);
         return peakText[static_cast<int>(field)];
     }
+    // A scroll bar takes its value as the toolkit's does: clamped to its range, and its change
+    // handler (onScroll) run at once when the value moves.
     void setPeakField(corvane::PeakField field, const std::string& text) override {
         log("PeakForm." + std::string(PeakFieldName(field)) + "=" + text);
+        if (ScrollBar* bar = scrollBar(field)) return moveTo(field, *bar, std::stoi(text));
         peakText[static_cast<int>(field)] = text;
+    }
+    corvane::ScrollRange peakScrollRange(corvane::PeakField field) override {
+        log("read PeakForm." + std::string(PeakFieldName(field)) + ".range");
+        const ScrollBar* bar = scrollBar(field);
+        return bar ? corvane::ScrollRange{bar->minimum, bar->maximum} : corvane::ScrollRange{};
+    }
+    void setPeakScrollBound(corvane::PeakField field, corvane::ScrollBound bound, int value) override {
+        const bool max = bound == corvane::ScrollBound::Maximum;
+        log("PeakForm." + std::string(PeakFieldName(field)) + (max ? ".max=" : ".min=") + std::to_string(value));
+        ScrollBar* bar = scrollBar(field);
+        if (!bar) return;
+        if (max) {
+            bar->maximum = value;
+            bar->minimum = std::min(bar->minimum, value);
+        } else {
+            bar->minimum = value;
+            bar->maximum = std::max(bar->maximum, value);
+        }
+        moveTo(field, *bar, bar->value);
+    }
+
+    void showCntForm() override { log("show CntForm"); }
+    void setCntCaption(const std::string& caption) override { log("CntForm.caption=" + caption); }
+    std::string cntField(corvane::CntField field) override {
+        log("read CntForm." + std::string(CntFieldName(field)));
+        return cntText[static_cast<int>(field)];
+    }
+    void setCntField(corvane::CntField field, const std::string& text) override {
+        log("CntForm." + std::string(CntFieldName(field)) + "=" + text);
+        cntText[static_cast<int>(field)] = text;
     }
 
     void showBGForm(const std::string& title) override { log("show BGForm " + title); }
@@ -75,6 +113,7 @@ public:
     void setSpecTitle(const std::string& title) override { log("SpecForm.title=" + title); }
     void plotSpectrum() override { log("PlotSpectrum"); }
     void plotFit() override { log("PlotFit"); }
+    void drawSelectedPeak() override { log("DrawSelectedPeak"); }
     void setWindowEnabled(corvane::Window window, bool enabled) override {
         static const char* const names[] = {"SpecForm", "XPSForm", "PeakForm", "CntForm", "BGForm", "FittingForm"};
         log(std::string(enabled ? "enable " : "disable ") + names[static_cast<int>(window)]);
@@ -96,7 +135,15 @@ public:
         return names[static_cast<int>(field)];
     }
     static const char* PeakFieldName(corvane::PeakField field) {
-        static const char* const names[] = {"ActFWHM"};
+        static const char* const names[] = {"ActFWHM", "PosVal",  "ScPos",        "FWHMVal", "ScFWHM", "AreaVal",
+                                            "ScArea",  "GLVal",   "ScGL",         "ChkPos",  "ChkFWHM", "ChkArea",
+                                            "ChkGL",   "PeakType", "SplittingVal", "TSVal",   "TLVal",  "AsyFrame"};
+        static_assert(std::size(names) == PeakFieldCount);
+        return names[static_cast<int>(field)];
+    }
+    static const char* CntFieldName(corvane::CntField field) {
+        static const char* const names[] = {"PrPeak", "RefPeak", "ArgType", "Arg", "Use", "Range", "Low", "High"};
+        static_assert(std::size(names) == CntFieldCount);
         return names[static_cast<int>(field)];
     }
 
@@ -107,7 +154,15 @@ public:
     std::string sumCS;
     std::array<std::string, corvane::PeakButtonCount> peakCaption{};
     std::array<bool, corvane::PeakButtonCount> peakEnabled{};
-    std::array<std::string, 1> peakText{};  // what the peak dialog's fields hold
+    static constexpr int PeakFieldCount = static_cast<int>(corvane::PeakField::AsyFrame) + 1;
+    static constexpr int CntFieldCount = static_cast<int>(corvane::CntField::High) + 1;
+    struct ScrollBar {
+        int minimum = 0, maximum = 0, value = 0;
+    };
+    std::array<std::string, PeakFieldCount> peakText{};  // what the peak dialog's fields hold
+    std::array<ScrollBar, 4> scroll{};                    // its scroll bars ScPos, ScFWHM, ScArea, ScGL
+    std::function<void(corvane::PeakField, int)> onScroll;  // a scroll bar's change handler
+    std::array<std::string, CntFieldCount> cntText{};      // what the constraint dialog's fields hold
     std::array<std::string, 7> bgText{};  // what the background dialog's fields hold
     std::array<corvane::RegionColour, corvane::RegionCount> regionColour{};
     std::function<void()> onYield;        // what "the user" does while work yields
@@ -117,6 +172,23 @@ public:
 
 private:
     void log(std::string call) { calls.push_back(std::move(call)); }
+
+    ScrollBar* scrollBar(corvane::PeakField field) {
+        using corvane::PeakField;
+        switch (field) {
+            case PeakField::ScPos: return &scroll[0];
+            case PeakField::ScFWHM: return &scroll[1];
+            case PeakField::ScArea: return &scroll[2];
+            case PeakField::ScGL: return &scroll[3];
+            default: return nullptr;
+        }
+    }
+    void moveTo(corvane::PeakField field, ScrollBar& bar, int value) {
+        value = std::clamp(value, bar.minimum, bar.maximum);
+        if (value == bar.value) return;
+        bar.value = value;
+        if (onScroll) onScroll(field, value);
+    }
 };
 
 // A model started as the program starts it, writing to a recording display.

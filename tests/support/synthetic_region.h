@@ -48,15 +48,19 @@ inline corvane::Peak& PutPeak(corvane::Model& model, int r, int p, float positio
     return peak;
 }
 
-// The current region gets a linear background between low and high eV, without averaging.
-inline void PutLinearBackground(corvane::Model& model, float low, float high) {
-    corvane::Region& g = model.Regions[model.CurRegion];
+// Region r's fit window from `low` to `high` eV with a linear background under it, without
+// averaging, as the background dialog sets it; false when the window cannot be made.
+inline bool PutLinearBackground(corvane::Model& model, int r, float low, float high) {
+    corvane::Region& g = model.Regions[r];
     g.BGLow = low;
     g.BGHigh = high;
     g.BGType = 1;
     g.AveragePoints = 1;
-    corvane::RecalculateRegion(model);
+    corvane::CurrentRegionScope current(model);
+    current.select(r);
+    if (!corvane::RecalculateRegion(model)) return false;
     g.HasBackground = corvane::True;
+    return true;
 }
 
 // A singlet without tail in `slot`, 100 height units high, added to the current region's peak
