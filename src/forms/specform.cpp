@@ -1,6 +1,7 @@
 #include "forms/specform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "files/exports.h"
 #include "files/imports.h"
@@ -9,7 +10,11 @@
 #include "forms/bgform.h"
 #include "forms/busy.h"
 #include "forms/peakform.h"
+#include "forms/regionforms.h"
 #include "model/display.h"
+#include "model/floatstore.h"
+#include "model/numtext.h"
+#include "model/removal.h"
 
 namespace corvane {
 
@@ -60,14 +65,32 @@ constexpr MenuCommand Menu[] = {
     {&Data, "ExportClip", "Export to clipboard", ClipboardCommand},
     {&Data, "PrintG", "Print Spectrum", PrintCommand, nullptr, HasData},
     {&Data, "Printwithpeakparameters", "Print with peak parameters", PrintWithPeakTableCommand, nullptr, HasData},
-    {nullptr, "Background", "Background", FillBackgroundDialog},
-    {nullptr, "AddPeak", "Add Peak", AddPeakCommand},
+    {nullptr, "Background", "Background", FillBackgroundDialog, nullptr, HasData},
+    {nullptr, "AddPeak", "Add Peak", AddPeakCommand, nullptr, HasDataAndBackground},
+    {&Parameters, "RegionCaption", "Region Caption", RegionCaptionCommand},
     {&Parameters, "LoadRegionParameters", "Load Region Parameters", LoadRegionParametersCommand,
      &RegionParametersToLoad},
     {&Parameters, "SaveRegionParameters", "Save Region Parameters", SaveRegionParametersCommand,
      &RegionParametersToSave, HasBackground},
-    {nullptr, "OptimiseRegion", "Optimise Region", OptimiseRegionCommand},
+    {&Parameters, "ClearParameters", "Clear Parameters", ClearRegionParameters},
+    {&Parameters, "Delete_Region", "Delete Region", DeleteRegionCommand},
+    {&Parameters, "RegionShift", "Region Shift", RegionShiftCommand},
+    {nullptr, "OptimiseRegion", "Optimise Region", OptimiseRegionCommand, nullptr, HasDataAndBackground},
+    {nullptr, "ReDisplay", "ReDisplay", ReplotRegion, nullptr, HasData},
 };
+
+// The old readout wiped by at least this many blanks, and by as many as cover it.
+constexpr std::size_t ReadoutBlanks = 25;
+constexpr double MostReadoutBlanks = 400;
+
+std::string ReadoutWipe(Surface& s, const std::string& last) {
+    std::size_t n = ReadoutBlanks;
+    const double blanks = s.textWidth(last) / s.textWidth(" ");
+    if (std::isfinite(blanks)) {
+        n = std::max(n, static_cast<std::size_t>(std::ceil(std::min(blanks, MostReadoutBlanks))) + 1);
+    }
+    return std::string(n, ' ');
+}
 
 }  // namespace
 
@@ -101,6 +124,24 @@ void ReplotRegion(Model& model) {
     if (!region.HasData) return;
     model.display().plotSpectrum();
     if (region.HasBackground) model.display().plotFit();
+}
+
+void DeleteRegionCommand(Model& model) {
+    const char* question = "All information in this region data will be deleted! Continue?";
+    if (model.display().ask(question, "!! WARNING !!")) RemoveRegion(model);
+}
+
+void SpecFormMouseMove(Model& model, Surface& s, double x, double y) {
+    RunState& run = model.Run;
+    using numtext::BlankText;
+    const std::string readout = "X:" + BlankText(F(x)) + " / Y:" + BlankText(F(y)) + " ";
+    s.setOpaque(true);
+    s.setTextPosition(run.ReadoutX, run.ReadoutY);
+    s.print(ReadoutWipe(s, run.ReadoutText));
+    s.setTextPosition(run.ReadoutX, run.ReadoutY);
+    s.print(readout);
+    s.setOpaque(false);
+    run.ReadoutText = readout;
 }
 
 }  // namespace corvane

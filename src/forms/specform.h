@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "graphics/surface.h"
 #include "model/model.h"
 
 namespace corvane {
@@ -55,5 +56,13 @@ void OptimiseRegionCommand(Model& model);
 // The plot of the current region drawn again as it stands, without retitling or yielding: the
 // raw data, and with a background the fit.
 void ReplotRegion(Model& model);
+
+// "Delete Region": after the one question, answered Yes, the current region emptied.
+void DeleteRegionCommand(Model& model);
+
+// The cursor readout, as the mouse moves over the plot to (x, y) in its user units (binding
+// energy, counts): "X: x / Y: y " written with an opaque background at the readout anchor, after
+// blanks that cover the whole of the readout written before.
+void SpecFormMouseMove(Model& model, Surface& surface, double x, double y);
 
 }  // namespace corvane

@@ -22,6 +22,9 @@ public:
     virtual void setTextPosition(double x, double y) = 0;
     virtual void print(const std::string& text) = 0;
     virtual void setBold(bool bold) = 0;
+    // Text written from now on fills its own extent with the background first (opaque), or
+    // leaves what lies under it (transparent, the start).
+    virtual void setOpaque(bool opaque) = 0;
     virtual void setLineWidth(int width) = 0;
     // A dot that becomes the current position; a line from the current position; a segment,
     // which ends at the new current position.

@@ -23,6 +23,9 @@ enum class PeakField {
 // The constraint dialog: the peak constrained (a label), the tie and the search range, the check
 // boxes "Use" and "Range" as "1" or "0".
 enum class CntField { PrPeak, RefPeak, ArgType, Arg, Use, Range, Low, High };
+// The two small dialogs of a region, each with its one box: RCaptionForm.Text (the caption) and
+// RegionShiftForm.ShiftText (the energy shift).
+enum class RegionDialog { RCaptionForm, RegionShiftForm };
 
 // A scroll bar's range, and which end of it is set.
 struct ScrollRange {
@@ -74,6 +77,14 @@ public:
     virtual void setCntCaption(const std::string& caption) = 0;
     virtual std::string cntField(CntField field) = 0;
     virtual void setCntField(CntField field, const std::string& text) = 0;
+
+    // The region-caption and region-shift dialogs: shown, hidden, the text of their box.
+    virtual void showRegionDialog(RegionDialog dialog) = 0;
+    virtual void hideRegionDialog(RegionDialog dialog) = 0;
+    virtual std::string regionDialogText(RegionDialog dialog) = 0;
+    virtual void setRegionDialogText(RegionDialog dialog, const std::string& text) = 0;
+    // The one Yes/No question, with its own title: true for Yes.
+    virtual bool ask(const std::string& text, const std::string& title) = 0;
 
     // Background dialog: shown with its title; the text of its fields, read and written.
     virtual void showBGForm(const std::string& title) = 0;

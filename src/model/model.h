@@ -129,9 +129,16 @@ struct RunState {
     // Line-shape points computed into curves so far: the measure of a fit's work.
     std::uint64_t EvaluatedPoints = 0;
 
-    // Where the spectrum window writes its cursor readout, in the plot's user units.
+    // Where the spectrum window writes its cursor readout, in the plot's user units, and the
+    // readout last written there, which the next one wipes whole.
     float ReadoutX = 0;
     double ReadoutY = 0;
+    std::string ReadoutText;
+
+    // The regions that the region-caption and region-shift dialogs were last opened for: their
+    // buttons act on these, whichever region is current by then.
+    std::int16_t CaptionRegion = 0;
+    std::int16_t ShiftRegion = 0;
 
     // The parameter the constraint dialog edits: 0 position, 1 FWHM, 2 area, 3 per cent
     // Lorentzian; set when the dialog is shown, read by its "OK".

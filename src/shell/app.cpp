@@ -6,6 +6,7 @@
 #include "forms/busy.h"
 #include "forms/cntform.h"
 #include "forms/peakform.h"
+#include "forms/regionforms.h"
 #include "forms/specform.h"
 #include "forms/xpsform.h"
 #include "model/xps.h"
@@ -18,6 +19,7 @@
 #include "shell/peakform.h"
 #include "shell/plotcanvas.h"
 #include "shell/printingform.h"
+#include "shell/regionforms.h"
 #include "shell/specform.h"
 #include "shell/xpsform.h"
 
@@ -25,6 +27,8 @@ App::App(std::unique_ptr<Dialogs> dialogs)
     : ask(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()), display(*this), data(display) {}
 
 App::~App() {
+    delete regionShift.data();
+    delete rCaption.data();
     delete clip.data();
     delete printing.data();
     delete cnt.data();
@@ -66,6 +70,9 @@ SpecForm& App::specForm() {
         QObject::connect(specWindow, &SpecForm::command, specWindow, [this](const QString& name) { specCommand(name); });
         // A new size needs a new backing image: the plot is drawn again, without a yield.
         specWindow->canvas().setReplot([this] { corvane::ReplotRegion(data); });
+        specWindow->canvas().setMouseMoved([this](QPointF at) {
+            corvane::SpecFormMouseMove(data, specWindow->canvas().surface(), at.x(), at.y());
+        });
     }
     return *specWindow;
 }
@@ -123,6 +130,23 @@ CntForm& App::cntForm() {
         QObject::connect(cnt, &CntForm::accepted, cnt, [this] { corvane::CntOKClick(data); });
     }
     return *cnt;
+}
+
+RCaptionForm& App::rCaptionForm() {
+    if (!rCaption) {
+        rCaption = new RCaptionForm;
+        QObject::connect(rCaption, &RCaptionForm::clicked, rCaption, [this] { corvane::RCaptioOKClick(data); });
+    }
+    return *rCaption;
+}
+
+RegionShiftForm& App::regionShiftForm() {
+    if (!regionShift) {
+        regionShift = new RegionShiftForm;
+        QObject::connect(regionShift, &RegionShiftForm::clicked, regionShift,
+                         [this] { corvane::RegionShiftAcceptClick(data); });
+    }
+    return *regionShift;
 }
 
 void App::regClick(int region) { corvane::RegionClick(data, region); }

@@ -19,6 +19,8 @@ class PrintingForm;
 class ClipForm;
 class PeakForm;
 class CntForm;
+class RCaptionForm;
+class RegionShiftForm;
 
 
 class App {
@@ -41,6 +43,8 @@ public:
     ClipForm& clipForm();
     PeakForm& peakForm();
     CntForm& cntForm();
+    RCaptionForm& rCaptionForm();
+    RegionShiftForm& regionShiftForm();
 
     Dialogs& dialogs() { return *ask; }
 
@@ -69,4 +73,6 @@ private:
     QPointer<ClipForm> clip;
     QPointer<PeakForm> peak;
     QPointer<CntForm> cnt;
+    QPointer<RCaptionForm> rCaption;
+    QPointer<RegionShiftForm> regionShift;
 };

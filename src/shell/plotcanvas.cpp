@@ -1,5 +1,6 @@
 #include "shell/plotcanvas.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -18,6 +19,7 @@ PlotCanvas::PlotCanvas(QWidget* parent)
     : QWidget(parent), plot(PlotFont(), palette().color(QPalette::WindowText), Qt::white) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
+    setMouseTracking(true);  // the cursor readout follows the mouse without a button pressed
 }
 
 PlotCanvas::~PlotCanvas() { plot.end(); }
@@ -51,4 +53,8 @@ void PlotCanvas::paintEvent(QPaintEvent* event) {
 void PlotCanvas::resizeEvent(QResizeEvent*) {
     makeBacking();
     if (replot) replot();
+}
+
+void PlotCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (mouseMoved) mouseMoved(plot.toUser(event->position()));
 }

@@ -19,12 +19,15 @@ public:
     QtSurface& surface();
     // Called after the backing image had to be made anew (a new size), to draw it again.
     void setReplot(std::function<void()> replot) { this->replot = std::move(replot); }
+    // Called as the mouse moves over the plot, with its position in the plot's user units.
+    void setMouseMoved(std::function<void(QPointF)> moved) { mouseMoved = std::move(moved); }
 
     const QImage& image() const { return backing; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void makeBacking();
@@ -32,4 +35,5 @@ private:
     QtSurface plot;
     QImage backing;
     std::function<void()> replot;
+    std::function<void(QPointF)> mouseMoved;
 };

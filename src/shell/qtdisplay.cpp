@@ -14,6 +14,7 @@
 #include "shell/pageoutput.h"
 #include "shell/peakform.h"
 #include "shell/plotcanvas.h"
+#include "shell/regionforms.h"
 #include "shell/specform.h"
 #include "shell/xpsform.h"
 
@@ -40,6 +41,25 @@ std::string QtDisplay::descriptionText() { return ToLatin1(app.xpsForm().descrip
 void QtDisplay::message(const std::string& text) { app.dialogs().message(FromLatin1(text)); }
 
 void QtDisplay::beep() { app.dialogs().beep(); }
+
+RegionDialogForm& QtDisplay::regionDialog(corvane::RegionDialog dialog) {
+    if (dialog == corvane::RegionDialog::RCaptionForm) return app.rCaptionForm();
+    return app.regionShiftForm();
+}
+
+void QtDisplay::showRegionDialog(corvane::RegionDialog dialog) { regionDialog(dialog).show(); }
+
+void QtDisplay::hideRegionDialog(corvane::RegionDialog dialog) { regionDialog(dialog).hide(); }
+
+std::string QtDisplay::regionDialogText(corvane::RegionDialog dialog) { return ToLatin1(regionDialog(dialog).text()); }
+
+void QtDisplay::setRegionDialogText(corvane::RegionDialog dialog, const std::string& text) {
+    regionDialog(dialog).setText(FromLatin1(text));
+}
+
+bool QtDisplay::ask(const std::string& text, const std::string& title) {
+    return app.dialogs().ask(FromLatin1(text), FromLatin1(title));
+}
 
 void QtDisplay::showBGForm(const std::string& title) {
     BGForm& form = app.bgForm();

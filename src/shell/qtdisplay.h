@@ -4,6 +4,7 @@
 #include "model/display.h"
 
 class App;
+class RegionDialogForm;
 
 class QtDisplay final : public corvane::Display {
 public:
@@ -28,6 +29,11 @@ public:
     void setCntCaption(const std::string& caption) override;
     std::string cntField(corvane::CntField field) override;
     void setCntField(corvane::CntField field, const std::string& text) override;
+    void showRegionDialog(corvane::RegionDialog dialog) override;
+    void hideRegionDialog(corvane::RegionDialog dialog) override;
+    std::string regionDialogText(corvane::RegionDialog dialog) override;
+    void setRegionDialogText(corvane::RegionDialog dialog, const std::string& text) override;
+    bool ask(const std::string& text, const std::string& title) override;
     void showBGForm(const std::string& title) override;
     std::string bgField(corvane::BGField field) override;
     void setBGField(corvane::BGField field, const std::string& text) override;
@@ -49,5 +55,7 @@ public:
     void yield() override;
 
 private:
+    RegionDialogForm& regionDialog(corvane::RegionDialog dialog);
+
     App& app;
 };

@@ -99,10 +99,15 @@ void QtSurface::print(const std::string& text) {
     const QFont f = currentFont();
     painter.setFont(f);
     painter.setPen(foreground);
+    painter.setBackground(background);
+    painter.setBackgroundMode(opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     painter.drawText(textPosition + QPointF(0, QFontMetricsF(f, target).ascent()), FromLatin1(text));
+    painter.setBackgroundMode(Qt::TransparentMode);
 }
 
 void QtSurface::setBold(bool on) { bold = on; }
+
+void QtSurface::setOpaque(bool on) { opaque = on; }
 
 void QtSurface::setLineWidth(int width) {
     flushLine();

@@ -31,6 +31,7 @@ public:
     void setTextPosition(double x, double y) override;
     void print(const std::string& text) override;
     void setBold(bool bold) override;
+    void setOpaque(bool opaque) override;
     void setLineWidth(int width) override;
     void point(double x, double y, corvane::Pen pen) override;
     void lineTo(double x, double y, corvane::Pen pen) override;
@@ -50,6 +51,7 @@ private:
     QFont font;
     QColor foreground, background;
     bool bold = true;  // the window's design font is bold until a plot turns it off
+    bool opaque = false;
     int lineWidth = 1;
     QPointF textPosition, current;
     QPolygonF pending;

@@ -23,6 +23,11 @@ public:
     void setCntCaption(const std::string&) override {}
     std::string cntField(corvane::CntField) override { return {}; }
     void setCntField(corvane::CntField, const std::string&) override {}
+    void showRegionDialog(corvane::RegionDialog) override {}
+    void hideRegionDialog(corvane::RegionDialog) override {}
+    std::string regionDialogText(corvane::RegionDialog) override { return {}; }
+    void setRegionDialogText(corvane::RegionDialog, const std::string&) override {}
+    bool ask(const std::string&, const std::string&) override { return false; }
     void showBGForm(const std::string&) override {}
     std::string bgField(corvane::BGField field) override { return fields[static_cast<int>(field)]; }
     void setBGField(corvane::BGField field, const std::string& text) override {

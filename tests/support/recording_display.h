@@ -74,6 +74,24 @@ public:
         cntText[static_cast<int>(field)] = text;
     }
 
+    void showRegionDialog(corvane::RegionDialog dialog) override { log("show " + RegionDialogName(dialog)); }
+    void hideRegionDialog(corvane::RegionDialog dialog) override { log("hide " + RegionDialogName(dialog)); }
+    std::string regionDialogText(corvane::RegionDialog dialog) override {
+        log("read " + RegionDialogName(dialog));
+        return regionDialogBox[static_cast<int>(dialog)];
+    }
+    void setRegionDialogText(corvane::RegionDialog dialog, const std::string& text) override {
+        log(RegionDialogName(dialog) + "=" + text);
+        regionDialogBox[static_cast<int>(dialog)] = text;
+    }
+    bool ask(const std::string& text, const std::string& title) override {
+        log("ask " + title + ": " + text);
+        return answerYes;
+    }
+    static std::string RegionDialogName(corvane::RegionDialog dialog) {
+        return dialog == corvane::RegionDialog::RCaptionForm ? "RCaptionForm.Text" : "RegionShiftForm.ShiftText";
+    }
+
     void showBGForm(const std::string& title) override { log("show BGForm " + title); }
     std::string bgField(corvane::BGField field) override {
         log("read BGForm." + std::string(BGFieldName(field)));
@@ -164,6 +182,8 @@ public:
     std::function<void(corvane::PeakField, int)> onScroll;  // a scroll bar's change handler
     std::array<std::string, CntFieldCount> cntText{};      // what the constraint dialog's fields hold
     std::array<std::string, 7> bgText{};  // what the background dialog's fields hold
+    std::array<std::string, 2> regionDialogBox{};  // the caption's and the shift's box
+    bool answerYes = true;                          // the answer to the one question
     std::array<corvane::RegionColour, corvane::RegionCount> regionColour{};
     std::function<void()> onYield;        // what "the user" does while work yields
     std::string description;             // what the description box holds

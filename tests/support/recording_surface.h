@@ -18,7 +18,7 @@ public:
     struct Text {
         double x, y;
         std::string text;
-        bool bold;
+        bool bold, opaque;
     };
     struct Line {
         double x1, y1, x2, y2;
@@ -46,10 +46,11 @@ public:
         tx = x, ty = y;
     }
     void print(const std::string& text) override {
-        texts.push_back({tx, ty, text, bold});
+        texts.push_back({tx, ty, text, bold, opaque});
         calls.push_back("print " + text);
     }
     void setBold(bool b) override { bold = b; }
+    void setOpaque(bool o) override { opaque = o; }
     void setLineWidth(int w) override { width = w; }
     void point(double x, double y, corvane::Pen pen) override {
         note({x, y});
@@ -76,7 +77,7 @@ public:
 
     double left = 0, top = 1, right = 1, bottom = 0;
     double tx = 0, ty = 0, cx = 0, cy = 0;
-    bool bold = true;
+    bool bold = true, opaque = false;
     int width = 1;
     int nonFinite = 0;
     std::vector<std::string> calls;
