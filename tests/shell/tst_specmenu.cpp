@@ -77,6 +77,7 @@ private slots:
     void deleteRegionAsksFirst();
     void readoutFollowsTheMouse();
     void readoutWipesALongerOneWhole();
+    void readoutInsideTheYieldsOfWorkThatLeavesTheWindowEnabled();
 };
 
 void TstSpecMenu::menuBarInItsOrder() {
@@ -294,6 +295,39 @@ void TstSpecMenu::readoutWipesALongerOneWhole() {
     QTest::mouseMove(&canvas, at + QPoint(0, 1));
     QTest::mouseMove(&canvas, at);
     QVERIFY(Shown(canvas) == once);
+}
+
+// A mouse move that waits among the pending events: the Shirley slope search, which locks
+// nothing, writes it at its first yield; a fit, which locks the spectrum window, lets it pass.
+void TstSpecMenu::readoutInsideTheYieldsOfWorkThatLeavesTheWindowEnabled() {
+    ScriptedApp s = StartScripted();
+    App& app = *s.app;
+    // counts rising towards high binding energy: a pure Shirley background lies above them
+    PutSpectrum(app.model(), 0, 61, 295, 0.25, [](double x) {
+        return 1000 + 40 * (x - 280) + 3000 * std::exp(-std::pow((x - 285) / 0.8, 2)) + (x > 285 ? 500 : 0);
+    });
+    Trigger(app, "Background");
+    BGForm& bg = app.bgForm();
+    bg.findChild<QLineEdit*>("LBE")->setText("281");
+    bg.findChild<QLineEdit*>("HBE")->setText("294");
+    QTest::mouseClick(bg.acceptButton(), Qt::LeftButton);
+    QVERIFY(app.model().Regions[0].HasBackground);
+    PlotCanvas& canvas = app.specForm().canvas();
+    const auto postMove = [&canvas] {
+        const QPointF at(canvas.width() / 2.0, canvas.height() / 2.0);
+        QCoreApplication::postEvent(&canvas, new QMouseEvent(QEvent::MouseMove, at, canvas.mapToGlobal(at),
+                                                             Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+    };
+
+    postMove();
+    {
+        FittingScope fitting(app.model());  // locks, then yields once
+    }
+    QVERIFY(app.model().Run.ReadoutText.empty());
+
+    postMove();
+    QTest::mouseClick(bg.shirleyButton(), Qt::LeftButton);
+    QVERIFY(app.model().Run.ReadoutText.rfind("X: ", 0) == 0);
 }
 
 QTEST_MAIN(TstSpecMenu)
