@@ -19,6 +19,7 @@
 #include "shell/regionforms.h"
 #include "shell/specform.h"
 #include "shell/xpsform.h"
+#include "pixels.h"
 #include "synthetic_region.h"
 
 using namespace corvane;
@@ -42,13 +43,6 @@ void Trigger(App& app, const char* name) {
     QAction* item = app.specForm().findChild<QAction*>(name);
     if (!item) qFatal("no menu item %s", name);
     item->trigger();
-}
-
-int CountPixels(const QImage& image, QRgb colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
-    return count;
 }
 
 // What the spectrum window shows: the drawing so far, finished as painting finishes it.

@@ -9,6 +9,7 @@
 #include "shell/plotcanvas.h"
 #include "shell/specform.h"
 #include "shell/xpsform.h"
+#include "pixels.h"
 #include "synthetic_region.h"
 
 using namespace corvane;
@@ -20,13 +21,6 @@ void PutRegion(Model& model, int r) {
     PutSpectrum(model, r, 200, 295, 15.0 / 199, [](double x) {
         return 300 + 20 * (x - 280) + 5000 * std::exp(-std::pow((x - 284.8) / 0.7, 2));
     }).Caption = "C 1s                ";
-}
-
-int CountPixels(const QImage& image, QRgb colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
-    return count;
 }
 
 }  // namespace
