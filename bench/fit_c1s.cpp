@@ -1,12 +1,14 @@
 // Fits a two-column C 1s region with four peaks on a linear background, from the start values
-// of the side-by-side comparison, and prints the wall time, the evaluations and the reduced
-// chi-square. Usage: corvane_fitc1s FILE newton|search TRIALS
+// of the side-by-side comparison, and prints the wall time, the evaluations, the reduced
+// chi-square, the peaks and the background line (a0 + a1 x) that the fit kept fixed.
+// Usage: corvane_fitc1s FILE newton|search TRIALS   or   corvane_fitc1s FILE OPTIONS.opa
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "files/imports.h"
+#include "files/optionsfile.h"
 #include "files/textinput.h"
 #include "fitting/fitregion.h"
 #include "model/background.h"
@@ -63,8 +65,10 @@ void UseSearch(FitOptions& o, int trials) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s FILE newton|search TRIALS\n", argv[0]);
+    const std::string method = argc > 2 ? argv[2] : "";
+    const bool optionsFile = argc == 3 && method.size() > 4 && method.substr(method.size() - 4) == ".opa";
+    if (argc != 4 && !optionsFile) {
+        std::fprintf(stderr, "usage: %s FILE newton|search TRIALS   or   %s FILE OPTIONS.opa\n", argv[0], argv[0]);
         return 2;
     }
     const auto text = ReadWholeFile(argv[1]);
@@ -77,6 +81,13 @@ int main(int argc, char** argv) {
     Model model(display);
     InitialiseModel(model);
     model.Options.UseGLSum = True;
+    if (optionsFile) {
+        model.FileName = method;
+        if (!ReadOptionsFile(model)) {
+            std::fprintf(stderr, "cannot read %s\n", method.c_str());
+            return 1;
+        }
+    }
     ImportAsciiText(model, *text);
     Region& region = model.Regions[0];
     region.BGLow = region.XMin;
@@ -87,23 +98,28 @@ int main(int argc, char** argv) {
     region.HasBackground = True;
     AddPeaks(model);
     CalRegionIntensities(model);
-    const std::string method = argv[2];
-    const int trials = std::atoi(argv[3]);
-    if (method == "newton") {
-        UseNewton(model.Options, trials);
-    } else {
-        UseSearch(model.Options, trials);
+    if (!optionsFile) {
+        const int trials = std::atoi(argv[3]);
+        if (method == "newton") {
+            UseNewton(model.Options, trials);
+        } else {
+            UseSearch(model.Options, trials);
+        }
     }
     model.Run.EvaluatedPoints = 0;
     FitRegion(model);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double curves = static_cast<double>(model.Run.EvaluatedPoints) / region.NFit;
+    const std::string shown = optionsFile ? method.substr(method.find_last_of('/') + 1) : method;
     std::printf("corvane %-6s  wall %.4f s  evaluations %.0f (full 4-peak models %.0f)  reduced chi-square %.4f\n",
-                method.c_str(), seconds, curves, curves / 4, region.Chi2);
+                shown.c_str(), seconds, curves, curves / 4, region.Chi2);
     for (int k = 0; k < 4; ++k) {
         const Peak& p = model.Peaks[k];
         const float height = AreaToHeight(model, p.Area, p.FWHM, p.GL, p.PeakType, p.TS, p.TL) * region.HeightUnit;
         std::printf("  peak %d: %.3f eV, FWHM %.3f, height %.0f, %d %%L\n", k, p.Position, p.FWHM, height, p.GL);
     }
+    const int n = region.NFit;
+    const double a1 = (static_cast<double>(region.BGCurve[1]) - region.BGCurve[n]) / (region.FitX[1] - region.FitX[n]);
+    std::printf("  background a0=%.6g a1=%.6g\n", region.BGCurve[1] - a1 * region.FitX[1], a1);
     return 0;
 }

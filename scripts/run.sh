@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing, builds the program and starts it in the project folder, where start-up
+# finds the shipped fitting options, default.opa.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh

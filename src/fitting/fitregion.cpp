@@ -34,7 +34,7 @@ bool NewtonPeakParameters(Model& model, int p) {
             for (const NewtonLevel& level : model.Options.*f.newton) {
                 // An area of 0 would make every step 0; a tied area is left to its reference.
                 if (f.param == TieParam::Area && peak.Area == 0 && !model.Constraints[p].Area.Linked) peak.Area = 1.0f;
-                if (level.Use) NewtonStep(model, f.param, p, LevelDelta(model, f.param, p, level), improved);
+                if (Usable(level)) NewtonStep(model, f.param, p, LevelDelta(model, f.param, p, level), improved);
             }
         }
         model.display().yield();

@@ -1,5 +1,7 @@
 #include "fitting/optimise.h"
 
+#include <cmath>
+
 #include "fitting/newton.h"
 #include "fitting/paths.h"
 #include "fitting/search.h"
@@ -39,7 +41,7 @@ void NewtonOptimise(Model& model, TieParam param, int p) {
     if (Fixed(model.Peaks[p], param) == 1) return;
     for (int L = 0; L < LevelCount; ++L) {
         const NewtonLevel& level = NewtonLevels(model, param)[L];
-        if (level.Use && !StepWhileImproving(model, param, p, LevelDelta(model, param, p, level), true)) break;
+        if (Usable(level) && !StepWhileImproving(model, param, p, LevelDelta(model, param, p, level), true)) break;
         if (Stopped(model)) break;
     }
     if (param != TieParam::FWHM) return;
@@ -48,6 +50,12 @@ void NewtonOptimise(Model& model, TieParam param, int p) {
 }
 
 }  // namespace
+
+bool Usable(const SearchLevel& level) {
+    return level.Use && level.Range > 0 && level.Step > 0 && std::isfinite(level.Range) && std::isfinite(level.Step);
+}
+
+bool Usable(const NewtonLevel& level) { return level.Use && level.Delta > 0 && std::isfinite(level.Delta); }
 
 float LevelDelta(const Model& model, TieParam param, int p, const NewtonLevel& level) {
     return param == TieParam::Area ? F(static_cast<double>(level.Delta) * model.Peaks[p].Area) : level.Delta;
@@ -116,7 +124,7 @@ void NewtonOptimisePeak(Model& model, int p) {
                     if (peak.GLFixed == 0) SearchGL(model, p);
                 } else {
                     const NewtonLevel& level = NewtonLevels(model, param)[L];
-                    if (level.Use && Fixed(peak, param) == 0) {
+                    if (Usable(level) && Fixed(peak, param) == 0) {
                         NewtonStep(model, param, p, LevelDelta(model, param, p, level), improved);
                     }
                 }

@@ -30,6 +30,11 @@ void NewtonOptimisePeak(Model& model, int p);
 // Whether a stop of the fit has been requested ("Stop Fitting" or the tolerance stop).
 inline bool Stopped(const Model& model) { return model.Run.StopFitting != False; }
 
+// Whether a level takes part: in use, with its range and step, or its delta, finite and above 0.
+// An options file is read as stored, so a level can hold anything.
+bool Usable(const SearchLevel& level);
+bool Usable(const NewtonLevel& level);
+
 // The step of a Newton level for parameter `param` of slot p: an area step is a fraction of the
 // present area.
 float LevelDelta(const Model& model, TieParam param, int p, const NewtonLevel& level);

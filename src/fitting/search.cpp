@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fitting/optimise.h"
 #include "model/calintensities.h"
 #include "model/floatstore.h"
 #include "model/numtext.h"
@@ -14,11 +15,6 @@ namespace corvane {
 namespace {
 
 constexpr float HeightCeiling = 110;  // area trials stay below 110 height units
-
-// A level that can end: Range and Step finite and above 0 (an options file is not checked).
-bool Usable(const SearchLevel& level) {
-    return level.Use && level.Range > 0 && level.Step > 0 && std::isfinite(level.Range) && std::isfinite(level.Step);
-}
 
 // The score of the stored trial value; the region and all-regions paths score the current
 // region and every region, the per cent Lorentzian always the current region alone.

@@ -2,6 +2,7 @@
 // menus and by which it runs them, and its plot drawn again.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -17,8 +18,8 @@ struct PullDown {
 };
 
 // The file a command asks for before it runs: the open or the save form of the shared dialog, its
-// title and filter, for a save the extension of the proposed name, and what a cancel says (nothing
-// when null).
+// title (null: the dialog keeps the title it was last given) and filter, for a save the extension
+// of the proposed name, and what a cancel says (nothing when null).
 struct FileRequest {
     enum Kind { Open, Save } kind;
     const char* title;
@@ -26,6 +27,10 @@ struct FileRequest {
     const char* extension = nullptr;
     const char* cancelled = nullptr;
 };
+
+// The shared file dialog as a command asks for it: true with FileName set to the chosen path,
+// false when cancelled.
+using ChooseFile = std::function<bool(const FileRequest&)>;
 
 // One command of the menu bar: the pull-down that holds it (none: it stands on the bar itself),
 // its name and caption, and what it does. A command that applies only to some regions has a

@@ -32,6 +32,16 @@ struct ScrollRange {
     int minimum = 0, maximum = 0;
 };
 enum class ScrollBound { Minimum, Maximum };
+// The options dialog. The controls of a level (its check boxes and text boxes) are read and
+// written with the level's index 0 to 3, the others with 0. A check box passes its value ("0",
+// "1", "2" for grey), an option button "1" when selected and "0" when clear.
+enum class OptField {
+    GLSum, GLProduct, TolVal,
+    UseSearch, SearchTrial, PosSearchCheck, PosRange, PosStep, AreaSearchCheck, AreaRange, AreaStep,
+    FWHMSearchCheck, FWHMRange, FWHMStep,
+    UseNewton, NewtonTrial, PosNewtonCheck, PosDelta, AreaNewtonCheck, AreaDelta, FWHMNewtonCheck, FWHMDelta,
+};
+constexpr int OptFieldCount = static_cast<int>(OptField::FWHMDelta) + 1;
 
 // The windows that long work locks, and the progress window.
 enum class Window { SpecForm, XPSForm, PeakForm, CntForm, BGForm, FittingForm };
@@ -91,8 +101,17 @@ public:
     virtual std::string bgField(BGField field) = 0;
     virtual void setBGField(BGField field, const std::string& text) = 0;
 
-    // Options dialog: filled from the model's option set and shown (ShowOptions).
+    // Options dialog: filled from the model's option set and shown (ShowOptions), which the
+    // options file's reader calls; the text of its controls, read and written; the window
+    // itself shown and hidden.
     virtual void showOptions() = 0;
+    virtual std::string optField(OptField field, int index) = 0;
+    virtual void setOptField(OptField field, int index, const std::string& text) = 0;
+    virtual void showOptForm() = 0;
+    virtual void hideOptForm() = 0;
+
+    // Start-up: the fixed lists of the dialogs, filled once.
+    virtual void fillDialogLists() = 0;
 
     // Dialogs hidden by the core.
     virtual void hidePeakForm() = 0;

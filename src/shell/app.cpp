@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "forms/bgform.h"
@@ -7,14 +8,15 @@
 #include "forms/cntform.h"
 #include "forms/peakform.h"
 #include "forms/regionforms.h"
+#include "forms/optform.h"
 #include "forms/specform.h"
 #include "forms/xpsform.h"
-#include "model/xps.h"
 #include "shell/bgform.h"
 #include "shell/clipform.h"
 #include "shell/cntform.h"
 #include "shell/dialogs.h"
 #include "shell/fittingform.h"
+#include "shell/optform.h"
 #include "shell/pageoutput.h"
 #include "shell/peakform.h"
 #include "shell/plotcanvas.h"
@@ -29,6 +31,7 @@ App::App(std::unique_ptr<Dialogs> dialogs)
 App::~App() {
     delete regionShift.data();
     delete rCaption.data();
+    delete opt.data();
     delete clip.data();
     delete printing.data();
     delete cnt.data();
@@ -41,18 +44,20 @@ App::~App() {
 
 void App::start() {
     xpsForm();
-    InitialiseProgram();
-    specForm().show();
+    corvane::InitialiseProgram(data);
     xpsForm().show();
     // Side by side, so that neither hides the other where no window manager places them.
     specForm().move(xpsForm().frameGeometry().topRight() + QPoint(8, 0));
 }
 
-void App::InitialiseProgram() {
-    corvane::InitialiseModel(data);
-    bgForm().fillLists();
-    peakForm().fillLists();
-    cntForm().fillLists();
+void App::end() {
+    if (quitting) return;
+    quitting = true;
+    data.Run.StopFitting = corvane::True;
+    for (QWidget* window : std::initializer_list<QWidget*>{xps, specWindow, fitting, bg, printing, clip, opt, peak, cnt, rCaption, regionShift}) {
+        if (window) window->hide();
+    }
+    QCoreApplication::exit(0);
 }
 
 XPSForm& App::xpsForm() {
@@ -60,6 +65,8 @@ XPSForm& App::xpsForm() {
         xps = new XPSForm;
         QObject::connect(xps, &XPSForm::regionClicked, xps, [this](int r) { regClick(r); });
         QObject::connect(xps, &XPSForm::peakClicked, xps, [this](int i) { corvane::PeakButtonClick(data, i); });
+        QObject::connect(xps, &XPSForm::command, xps, [this](const QString& name) { xpsCommand(name); });
+        QObject::connect(xps, &XPSForm::closeRequested, xps, [this] { end(); });
     }
     return *xps;
 }
@@ -149,7 +156,34 @@ RegionShiftForm& App::regionShiftForm() {
     return *regionShift;
 }
 
+OptForm& App::optForm() {
+    if (!opt) {
+        opt = new OptForm;
+        // Below the main window, so that it hides neither where no window manager places them.
+        if (xps) opt->move(xps->frameGeometry().bottomLeft() + QPoint(0, 8));
+        QObject::connect(opt, &OptForm::optionOK, opt, [this] { corvane::OptionOKClick(data); });
+        QObject::connect(opt, &OptForm::saveOption, opt, [this] { corvane::SaveOptionClick(data, fileChooser()); });
+        QObject::connect(opt, &OptForm::readOption, opt, [this] { corvane::ReadOptionClick(data, fileChooser()); });
+        QObject::connect(opt, &OptForm::glSumClicked, opt, [this] { corvane::GLSumClick(data); });
+        QObject::connect(opt, &OptForm::glProductClicked, opt, [this] { corvane::GLProductClick(data); });
+        QObject::connect(opt, &OptForm::useNewtonClicked, opt, [this] { corvane::UseNewtonClick(data); });
+        QObject::connect(opt, &OptForm::useSearchClicked, opt, [this] { corvane::UseSearchClick(data); });
+    }
+    return *opt;
+}
+
 void App::regClick(int region) { corvane::RegionClick(data, region); }
+
+void App::xpsCommand(const QString& name) {
+    if (name == "Open") return corvane::OpenClick(data, fileChooser());
+    if (name == "Save") return corvane::SaveClick(data, fileChooser());
+    if (name == "Command1") return corvane::OptionsClick(data);
+    if (name == "OptimiseAllRegions") return corvane::OptimiseAllRegionsClick(data);
+}
+
+corvane::ChooseFile App::fileChooser() {
+    return [this](const corvane::FileRequest& request) { return chooseFile(request); };
+}
 
 bool App::chooseFile(const corvane::FileRequest& request) {
     const bool save = request.kind == corvane::FileRequest::Save;
@@ -158,7 +192,8 @@ bool App::chooseFile(const corvane::FileRequest& request) {
         if (dot >= 0) lastFileName = lastFileName.left(dot + 1) + request.extension;
     }
     data.FileName.clear();
-    const QString title = request.title, filter = request.filter;
+    if (request.title) lastTitle = request.title;
+    const QString title = lastTitle, filter = request.filter;
     const std::optional<QString> chosen =
         save ? ask->saveFile(title, filter, lastFileName) : ask->openFile(title, filter, lastFileName);
     if (!chosen) {

@@ -22,6 +22,7 @@ class CntForm;
 class RCaptionForm;
 class RegionShiftForm;
 
+class OptForm;
 
 class App {
 public:
@@ -31,8 +32,12 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Start-up: the initialisation, then the spectrum window, then the main window.
+    // Start-up: the initialisation, which ends by showing the spectrum window, then the main window.
     void start();
+    // The end of the program, at once: every window hidden, a fit in progress stopped where it
+    // next looks, the event loops left. Nothing is saved or asked.
+    void end();
+    bool ending() const { return quitting; }
 
     corvane::Model& model() { return data; }
     XPSForm& xpsForm();
@@ -45,6 +50,7 @@ public:
     CntForm& cntForm();
     RCaptionForm& rCaptionForm();
     RegionShiftForm& regionShiftForm();
+    OptForm& optForm();
 
     Dialogs& dialogs() { return *ask; }
 
@@ -52,17 +58,21 @@ public:
     void regClick(int region);
     // The spectrum window's menu commands, by item name; a file command asks for its file first.
     void specCommand(const QString& name);
+    // The main window's commands, by button name.
+    void xpsCommand(const QString& name);
 
 private:
-    void InitialiseProgram();
     // The shared file dialog, as a command asks for it: FileName is empty while it is up and the
     // chosen path after it; the name last chosen is where the next dialog starts, and a save
-    // proposes it with the command's extension after its first ".". False when cancelled, after
-    // the command's cancel message.
+    // proposes it with the command's extension after its first "."; a request without a title
+    // keeps the last one. False when cancelled, after the command's cancel message.
     bool chooseFile(const corvane::FileRequest& request);
+    corvane::ChooseFile fileChooser();
 
     std::unique_ptr<Dialogs> ask;
     QString lastFileName;
+    QString lastTitle;  // none yet: the toolkit's own
+    bool quitting = false;
     QtDisplay display;
     corvane::Model data;
     QPointer<XPSForm> xps;
@@ -75,4 +85,5 @@ private:
     QPointer<CntForm> cnt;
     QPointer<RCaptionForm> rCaption;
     QPointer<RegionShiftForm> regionShift;
+    QPointer<OptForm> opt;
 };

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QLineEdit>
 
+#include "forms/optform.h"
 #include "graphics/graph.h"
 #include "shell/app.h"
 #include "shell/bgform.h"
@@ -11,6 +12,7 @@
 #include "shell/dialogs.h"
 #include "shell/fittingform.h"
 #include "shell/latin1.h"
+#include "shell/optform.h"
 #include "shell/pageoutput.h"
 #include "shell/peakform.h"
 #include "shell/plotcanvas.h"
@@ -38,7 +40,10 @@ void QtDisplay::setDescription(const std::string& text) { app.xpsForm().setDescr
 
 std::string QtDisplay::descriptionText() { return ToLatin1(app.xpsForm().descriptionBox()->text()); }
 
-void QtDisplay::message(const std::string& text) { app.dialogs().message(FromLatin1(text)); }
+// Once the program is ending nothing is shown again: a message box would hold it up.
+void QtDisplay::message(const std::string& text) {
+    if (!app.ending()) app.dialogs().message(FromLatin1(text));
+}
 
 void QtDisplay::beep() { app.dialogs().beep(); }
 
@@ -62,6 +67,7 @@ bool QtDisplay::ask(const std::string& text, const std::string& title) {
 }
 
 void QtDisplay::showBGForm(const std::string& title) {
+    if (app.ending()) return;
     BGForm& form = app.bgForm();
     form.show();
     form.setWindowTitle(FromLatin1(title));
@@ -103,10 +109,33 @@ void QtDisplay::setCntField(corvane::CntField field, const std::string& text) {
 
 void QtDisplay::hideCntForm() { app.cntForm().hide(); }
 
-// The options dialog comes with its own window; until then there is nothing to fill.
-void QtDisplay::showOptions() {}
+void QtDisplay::showOptions() { corvane::ShowOptions(app.model()); }
 
-void QtDisplay::showSpecForm() { app.specForm().show(); }
+std::string QtDisplay::optField(corvane::OptField field, int index) {
+    return ToLatin1(app.optForm().field(field, index));
+}
+
+void QtDisplay::setOptField(corvane::OptField field, int index, const std::string& text) {
+    app.optForm().setField(field, index, FromLatin1(text));
+}
+
+void QtDisplay::showOptForm() {
+    if (app.ending()) return;
+    app.optForm().show();
+}
+
+void QtDisplay::hideOptForm() { app.optForm().hide(); }
+
+// The tail frame belongs to the peak dialog, which comes with its own window.
+void QtDisplay::fillDialogLists() {
+    app.bgForm().fillLists();
+    app.peakForm().fillLists();
+    app.cntForm().fillLists();
+}
+
+void QtDisplay::showSpecForm() {
+    if (!app.ending()) app.specForm().show();
+}
 
 void QtDisplay::clearPlot() { app.specForm().canvas().surface().clear(); }
 
@@ -129,7 +158,9 @@ void QtDisplay::setWindowEnabled(Window window, bool enabled) {
     }
 }
 
-void QtDisplay::showFittingForm() { app.fittingForm().show(); }
+void QtDisplay::showFittingForm() {
+    if (!app.ending()) app.fittingForm().show();
+}
 
 void QtDisplay::hideFittingForm() { app.fittingForm().hide(); }
 
@@ -149,4 +180,9 @@ void QtDisplay::outputPage(corvane::PageOutput output) {
     }
 }
 
-void QtDisplay::yield() { QCoreApplication::processEvents(); }
+// A close of the main window met here stops the work in progress at its next test, and keeps it
+// stopped, whatever the work clears meanwhile.
+void QtDisplay::yield() {
+    QCoreApplication::processEvents();
+    if (app.ending()) app.model().Run.StopFitting = corvane::True;
+}

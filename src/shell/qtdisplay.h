@@ -18,6 +18,11 @@ public:
     void setDescription(const std::string& text) override;
     std::string descriptionText() override;
     void showOptions() override;
+    std::string optField(corvane::OptField field, int index) override;
+    void setOptField(corvane::OptField field, int index, const std::string& text) override;
+    void showOptForm() override;
+    void hideOptForm() override;
+    void fillDialogLists() override;
     void message(const std::string& text) override;
     void showPeakForm() override;
     void setPeakCaption(const std::string& caption) override;

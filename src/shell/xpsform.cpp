@@ -1,7 +1,6 @@
 #include "shell/xpsform.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,10 +62,13 @@ XPSForm::XPSForm(QWidget* parent) : QWidget(parent) {
     auto* commands = new QHBoxLayout;
     for (auto [name, caption] : {std::pair{"Open", "Open XPS"}, {"Save", "Save XPS"}, {"Command1", "Options"},
                                  {"OptimiseAllRegions", "Optimise All"}}) {
-        commands->addWidget(Button(this, name, caption));
+        QPushButton* button = Button(this, name, caption);
+        const QString command = name;
+        connect(button, &QPushButton::clicked, this, [this, command] { emit this->command(command); });
+        commands->addWidget(button);
     }
     QPushButton* close = Button(this, "Close", "Close");
-    connect(close, &QPushButton::clicked, this, [] { QCoreApplication::quit(); });
+    connect(close, &QPushButton::clicked, this, &XPSForm::closeRequested);
     commands->addWidget(close);
 
     auto* layout = new QVBoxLayout(this);
@@ -100,13 +102,9 @@ void XPSForm::setRegionColour(int region, RegionColour colour) {
     }
 }
 
-// Closing the main window ends the program at once, whatever else is open; while long work has
-// it locked, the close is refused instead, so that the work can finish.
+// Closing the main window ends the program at once, whatever else is open, also while long work
+// has it locked.
 void XPSForm::closeEvent(QCloseEvent* event) {
-    if (!isEnabled()) {
-        event->ignore();
-        return;
-    }
     event->accept();
-    QCoreApplication::quit();
+    emit closeRequested();
 }

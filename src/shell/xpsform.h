@@ -33,6 +33,9 @@ public:
 signals:
     void regionClicked(int region);
     void peakClicked(int index);
+    // "Open XPS", "Save XPS", "Options", "Optimise All"; "Close" and the window's own close.
+    void command(const QString& name);
+    void closeRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

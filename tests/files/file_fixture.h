@@ -125,6 +125,27 @@ private:
     }
 };
 
+// An option set with distinct values everywhere, levels 2 and 4 unused with their values stored.
+inline FitOptions DistinctOptions() {
+    FitOptions o;
+    o.UseNewtonMethod = 1.0f;
+    o.SearchTrials = 150;
+    o.NewtonTrials = 40;
+    o.Tolerance = 1e-6f;
+    for (int L = 0; L < LevelCount; ++L) {
+        const Flag use = L % 2 == 0 ? True : False;
+        const float k = static_cast<float>(L + 1);
+        o.PosSearch[L] = {use, 0.5f * k, 0.05f * k};
+        o.AreaSearch[L] = {use, 20 * k, 2 * k};
+        o.FWHMSearch[L] = {use, 0.3f * k, 0.02f * k};
+        o.PosNewton[L] = {use, 0.01f * k};
+        o.AreaNewton[L] = {use, 0.002f * k};
+        o.FWHMNewton[L] = {use, 0.003f * k};
+    }
+    o.UseGLSum = True;
+    return o;
+}
+
 // Counts of a C 1s-like line on a sloped background.
 inline double Counts(double x, double centre) {
     return 400 + 20 * (x - centre) + 3000 * std::exp(-(x - centre) * (x - centre) / 1.5);

@@ -12,27 +12,6 @@ using namespace filetest;
 
 namespace {
 
-// Distinct values everywhere, levels 2 and 4 unused with their values stored.
-FitOptions Distinct() {
-    FitOptions o;
-    o.UseNewtonMethod = 1.0f;
-    o.SearchTrials = 150;
-    o.NewtonTrials = 40;
-    o.Tolerance = 1e-6f;
-    for (int L = 0; L < LevelCount; ++L) {
-        const Flag use = L % 2 == 0 ? True : False;
-        const float k = static_cast<float>(L + 1);
-        o.PosSearch[L] = {use, 0.5f * k, 0.05f * k};
-        o.AreaSearch[L] = {use, 20 * k, 2 * k};
-        o.FWHMSearch[L] = {use, 0.3f * k, 0.02f * k};
-        o.PosNewton[L] = {use, 0.01f * k};
-        o.AreaNewton[L] = {use, 0.002f * k};
-        o.FWHMNewton[L] = {use, 0.003f * k};
-    }
-    o.UseGLSum = True;
-    return o;
-}
-
 // The file as its layout describes it: the method, the trials, the tolerance, then per level
 // the three search records and the three Newton records, then the line shape.
 std::string HandWrittenOptions(const FitOptions& o) {
@@ -54,7 +33,7 @@ protected:
 };
 
 TEST_F(OptionsFile, ReadAsDescribedAndSavedByteForByte) {
-    const std::string bytes = HandWrittenOptions(Distinct());
+    const std::string bytes = HandWrittenOptions(DistinctOptions());
     ASSERT_EQ(bytes.size(), OptionsFileSize);
     model.FileName = folder.file("fit.opa");
     WriteBytes(model.FileName, bytes);
@@ -86,7 +65,7 @@ TEST_F(OptionsFile, WithoutTheLineShapeUseGLSumStays) {
             SCOPED_TRACE(std::to_string(size) + (held ? " sum" : " product"));
             ModelFixture m;
             m.model.Options.UseGLSum = held;
-            FitOptions stored = Distinct();
+            FitOptions stored = DistinctOptions();
             stored.UseGLSum = held ? False : True;
             ASSERT_TRUE(ReadOptionsBytes(m.model, HandWrittenOptions(stored).substr(0, size)));
             EXPECT_TRUE(m.display.messages.empty());
@@ -98,7 +77,7 @@ TEST_F(OptionsFile, WithoutTheLineShapeUseGLSumStays) {
 }
 
 TEST_F(OptionsFile, ValuesAreTakenAsStored) {
-    FitOptions odd = Distinct();
+    FitOptions odd = DistinctOptions();
     odd.PosSearch[1].Range = -5;
     odd.SearchTrials = 0;
     odd.NewtonTrials = -3;
@@ -116,12 +95,12 @@ TEST_F(OptionsFile, ValuesAreTakenAsStored) {
 }
 
 TEST_F(OptionsFile, ShortOrMissingFilesChangeNothing) {
-    model.Options = Distinct();
+    model.Options = DistinctOptions();
     const std::string bytes = HandWrittenOptions(FitOptions{});
     for (std::size_t size : {0, 1, 11, 12, 100, 203}) {
         SCOPED_TRACE(size);
         EXPECT_FALSE(ReadOptionsBytes(model, bytes.substr(0, size)));
-        EXPECT_EQ(OptionsFileImage(model.Options), OptionsFileImage(Distinct()));
+        EXPECT_EQ(OptionsFileImage(model.Options), OptionsFileImage(DistinctOptions()));
         EXPECT_EQ(f.display.calls, std::vector<std::string>{"message Error in reading file"});
         f.display.clear();
     }
@@ -131,7 +110,7 @@ TEST_F(OptionsFile, ShortOrMissingFilesChangeNothing) {
 }
 
 TEST_F(OptionsFile, AFailedSaveLeavesThePreviousFile) {
-    model.Options = Distinct();
+    model.Options = DistinctOptions();
     WriteBytes(folder.file("plain"), "a file, not a folder");
     for (const std::string& path : {folder.file("missing/fit.opa"), folder.file("plain/fit.opa")}) {
         SCOPED_TRACE(path);
@@ -150,7 +129,49 @@ TEST_F(OptionsFile, AFailedSaveLeavesThePreviousFile) {
     EXPECT_EQ(ReadBytes(model.FileName), std::string(1000, 'x'));
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"fit.opa", "plain"}));
     ASSERT_TRUE(SaveOptionsFile(model));
-    EXPECT_EQ(ReadBytes(model.FileName), HandWrittenOptions(Distinct()));
+    EXPECT_EQ(ReadBytes(model.FileName), HandWrittenOptions(DistinctOptions()));
+}
+
+// The options file the repository ships, which start-up reads when the program is started
+// where it lies: the values the README gives, written by the program's own writer.
+TEST(ShippedOptionsFile, HoldsTheOptionsTheReadmeGives) {
+    const std::string path = CORVANE_SHIPPED_OPTIONS;
+    const std::string bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), OptionsFileSize) << path;
+    ModelFixture f;
+    f.model.FileName = path;
+    ASSERT_TRUE(ReadOptionsFile(f.model));
+    const FitOptions& o = f.model.Options;
+    EXPECT_EQ(o.UseNewtonMethod, 0.0f);  // the search method
+    EXPECT_EQ(o.SearchTrials, 200);
+    EXPECT_EQ(o.NewtonTrials, 200);
+    EXPECT_EQ(o.Tolerance, 0.0f);
+    EXPECT_EQ(o.UseGLSum, True);
+    const struct {
+        float position, positionStep, area, areaStep, delta;
+    } levels[] = {
+        {0.5f, 0.1f, 10, 2, 0.05f},
+        {0.1f, 0.02f, 2, 0.4f, 0.01f},
+        {0.02f, 0.004f, 0.4f, 0.1f, 0.002f},
+        {0.004f, 0.001f, 0.1f, 0.02f, 0.0005f},
+    };
+    for (int L = 0; L < LevelCount; ++L) {
+        SCOPED_TRACE(L + 1);
+        const auto& l = levels[L];
+        for (const SearchLevel* s : {&o.PosSearch[L], &o.FWHMSearch[L]}) {
+            EXPECT_EQ(s->Use, True);
+            EXPECT_EQ(s->Range, l.position);
+            EXPECT_EQ(s->Step, l.positionStep);
+        }
+        EXPECT_EQ(o.AreaSearch[L].Use, True);
+        EXPECT_EQ(o.AreaSearch[L].Range, l.area);
+        EXPECT_EQ(o.AreaSearch[L].Step, l.areaStep);
+        for (const NewtonLevel* n : {&o.PosNewton[L], &o.AreaNewton[L], &o.FWHMNewton[L]}) {
+            EXPECT_EQ(n->Use, True);
+            EXPECT_EQ(n->Delta, l.delta);
+        }
+    }
+    EXPECT_EQ(OptionsFileImage(o), bytes);
 }
 
 }  // namespace

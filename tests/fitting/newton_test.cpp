@@ -9,6 +9,7 @@
 #include <map>
 
 #include "fit_fixture.h"
+#include "fitting/fitregion.h"
 #include "fitting/optimise.h"
 #include "fitting/paths.h"
 #include "model/numtext.h"
@@ -459,6 +460,32 @@ TEST_F(FittingNewton, OptimiseStepsWhileImproving) {
     NewtonOptimisePosition(model, 1);
     EXPECT_TRUE(display.calls.empty());
     EXPECT_EQ(model.Peaks[1].Position, 285.0f);
+}
+
+// An options file is read as stored: a level whose delta is not finite and above 0 takes no
+// step, in a one-parameter, a one-peak or a region fit.
+TEST_F(FittingNewton, ALevelWithoutAUsableDeltaIsSkipped) {
+    for (float delta : {-0.05f, NaN, Inf, -Inf}) {
+        SCOPED_TRACE(delta);
+        fresh();
+        spectrum(0, {{285, 1000, 1.5f}});
+        Peak& p = peak(0, 1, {285.2f, 600, 1.5f});
+        p.GLFixed = 1;
+        settle();
+        model.Options.NewtonTrials = 3;
+        model.Options.UseNewtonMethod = 1;
+        model.Options.AreaNewton[0] = {True, delta};
+        model.Options.PosNewton[0] = {True, delta};
+        model.Options.FWHMNewton[0] = {True, delta};
+        display.clear();
+        NewtonOptimiseArea(model, 1);
+        NewtonOptimisePosition(model, 1);
+        EXPECT_TRUE(display.calls.empty());
+        NewtonOptimisePeak(model, 1);
+        FitRegion(model);
+        EXPECT_EQ(p.Area, 600.0f);
+        EXPECT_EQ(p.Position, 285.2f);
+    }
 }
 
 // Without a Newton level in use, each trial still searches a free per cent Lorentzian once per

@@ -86,9 +86,9 @@ void TstSpectrum::fittingLocksTheWorkingWindows() {
         QCOMPARE(progress.stopButton()->text(), QString("Stop Fitting"));
         QVERIFY(progress.isEnabled());
 
-        // the locked windows refuse their title-bar close; the stop button works
+        // the locked spectrum window refuses its title-bar close (the main window's ends the
+        // program: tst_mainwindow); the stop button works
         QVERIFY(!app.specForm().close());
-        QVERIFY(!app.xpsForm().close());
         QTest::mouseClick(progress.stopButton(), Qt::LeftButton);
         QCOMPARE(model.Run.StopFitting, True);
     }

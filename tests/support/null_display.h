@@ -42,6 +42,11 @@ public:
     void setDescription(const std::string& text) override { description = text; }
     std::string descriptionText() override { return description; }
     void showOptions() override {}
+    std::string optField(corvane::OptField, int) override { return {}; }
+    void setOptField(corvane::OptField, int, const std::string&) override {}
+    void showOptForm() override {}
+    void hideOptForm() override {}
+    void fillDialogLists() override {}
     void message(const std::string& text) override { lastMessage = text; }
     void showSpecForm() override {}
     void clearPlot() override {}

@@ -5,6 +5,7 @@
 #include <array>
 #include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,21 @@ public:
         log("read Desc");
         return description;
     }
-    void showOptions() override { log("ShowOptions"); }
+    void showOptions() override {
+        log("ShowOptions");
+        if (onShowOptions) onShowOptions();
+    }
+    std::string optField(corvane::OptField field, int index) override {
+        log("read OptForm." + OptControl(field, index));
+        return optText[static_cast<int>(field)][index];
+    }
+    void setOptField(corvane::OptField field, int index, const std::string& text) override {
+        log("OptForm." + OptControl(field, index) + "=" + text);
+        optText[static_cast<int>(field)][index] = text;
+    }
+    void showOptForm() override { log("show OptForm"); }
+    void hideOptForm() override { log("hide OptForm"); }
+    void fillDialogLists() override { log("fill lists"); }
     void message(const std::string& text) override {
         log("message " + text);
         messages.push_back(text);
@@ -151,6 +166,19 @@ public:
     static const char* BGFieldName(corvane::BGField field) {
         static const char* const names[] = {"LBE", "HBE", "AverPt", "BG", "ShirleySlope", "TouB1", "Area"};
         return names[static_cast<int>(field)];
+    }
+    // "TolVal", or with the level's index "PosRange(0)".
+    static std::string OptControl(corvane::OptField field, int index) {
+        using corvane::OptField;
+        static const char* const names[] = {
+            "GLSum",     "GLProduct",       "TolVal",          "UseSearch",      "SearchTrial",     "PosSearchCheck",
+            "PosRange",  "PosStep",         "AreaSearchCheck", "AreaRange",      "AreaStep",        "FWHMSearchCheck",
+            "FWHMRange", "FWHMStep",        "UseNewton",       "NewtonTrial",    "PosNewtonCheck",  "PosDelta",
+            "AreaNewtonCheck", "AreaDelta", "FWHMNewtonCheck", "FWHMDelta"};
+        static_assert(std::size(names) == corvane::OptFieldCount);
+        const bool single = field <= OptField::SearchTrial || field == OptField::UseNewton || field == OptField::NewtonTrial;
+        const std::string name = names[static_cast<int>(field)];
+        return single ? name : name + "(" + std::to_string(index) + ")";
     }
     static const char* PeakFieldName(corvane::PeakField field) {
         static const char* const names[] = {"ActFWHM", "PosVal",  "ScPos",        "FWHMVal", "ScFWHM", "AreaVal",
@@ -186,6 +214,9 @@ public:
     bool answerYes = true;                          // the answer to the one question
     std::array<corvane::RegionColour, corvane::RegionCount> regionColour{};
     std::function<void()> onYield;        // what "the user" does while work yields
+    std::function<void()> onShowOptions;  // what the shell's ShowOptions hook runs
+    // What the options dialog's controls hold, by field and level index.
+    std::array<std::array<std::string, corvane::LevelCount>, corvane::OptFieldCount> optText{};
     std::string description;             // what the description box holds
     std::vector<std::string> messages;
     int beeps = 0;
