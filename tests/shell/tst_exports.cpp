@@ -15,12 +15,6 @@ namespace {
 
 const QString KratosExport = QStringLiteral(CORVANE_OWN_TESTDATA "/kratos/c1s_two_peaks.des");
 
-void Trigger(App& app, const char* name) {
-    QAction* item = app.specForm().findChild<QAction*>(name);
-    if (!item) qFatal("no menu item %s", name);
-    item->trigger();
-}
-
 QByteArray Contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -72,7 +66,7 @@ void TstExports::importFittedRegion() {
     QFile::remove(copy);
     QVERIFY(QFile::copy(KratosExport, copy));
     s.dialogs->files.push_back(copy);
-    Trigger(*s.app, "Import_Kratos");
+    Menu(*s.app, "Import_Kratos");
     QCOMPARE(s.app->model().Regions[0].NPeaks, std::int16_t(2));
     s.dialogs->asked.clear();
 }
@@ -84,7 +78,7 @@ void TstExports::aChosenFileIsWrittenAndReported() {
         s.dialogs->messages.clear();
         const QString target = QDir(dir->path()).filePath(QString("out.") + c.extension);
         s.dialogs->files.push_back(target);
-        Trigger(*s.app, c.item);
+        Menu(*s.app, c.item);
         QCOMPARE(s.dialogs->asked.size(), std::size_t(1));
         QCOMPARE(s.dialogs->asked[0].kind, QString("save"));
         QCOMPARE(s.dialogs->asked[0].title, QString(c.title));
@@ -101,7 +95,7 @@ void TstExports::cancelSaysErrorInSavingFile() {
     for (const Command& c : Commands) {
         s.dialogs->messages.clear();
         s.dialogs->files.push_back(QString());
-        Trigger(*s.app, c.item);
+        Menu(*s.app, c.item);
         QCOMPARE(s.dialogs->messages, QStringList{"Error in saving file"});
         QCOMPARE(s.app->model().FileName, std::string());
     }
@@ -113,7 +107,7 @@ void TstExports::aFailedWriteIsNotReportedAsExported() {
     for (const Command& c : Commands) {
         s.dialogs->messages.clear();
         s.dialogs->files.push_back(QDir(dir->path()).filePath("no such folder/out.txt"));
-        Trigger(*s.app, c.item);
+        Menu(*s.app, c.item);
         QCOMPARE(s.dialogs->messages, QStringList{"Error in writing file"});
     }
 }
@@ -132,23 +126,23 @@ void TstExports::theProposalFollowsTheLastNameChosen() {
     for (const auto& c : cases) {
         // an open dialog that chooses the name (the import of a missing file says so, changing nothing)
         s.dialogs->files.push_back(c.chosen);
-        Trigger(*s.app, "Import_Kratos");
+        Menu(*s.app, "Import_Kratos");
         s.dialogs->asked.clear();
         s.dialogs->files.push_back(QString());
-        Trigger(*s.app, "ExportPeakParameters");
+        Menu(*s.app, "ExportPeakParameters");
         QCOMPARE(s.dialogs->asked.size(), std::size_t(1));
         QCOMPARE(s.dialogs->asked[0].name, c.proposed);
         // the cancelled dialog keeps the proposal, from which the next one starts
         s.dialogs->files.push_back(QString());
-        Trigger(*s.app, "Export");
+        Menu(*s.app, "Export");
         QCOMPARE(s.dialogs->asked[1].name, c.proposed.contains('.') ? c.proposed.chopped(3) + "dat" : c.proposed);
     }
 }
 
 void TstExports::theGuards() {
     // no data: neither export asks for a file
-    Trigger(*s.app, "Export");
-    Trigger(*s.app, "ExportPeakParameters");
+    Menu(*s.app, "Export");
+    Menu(*s.app, "ExportPeakParameters");
     QVERIFY(s.dialogs->asked.empty());
     QVERIFY(s.dialogs->messages.isEmpty());
 
@@ -164,13 +158,13 @@ void TstExports::theGuards() {
     out.write(text);
     out.close();
     s.dialogs->files.push_back(bare);
-    Trigger(*s.app, "Import_Kratos");
+    Menu(*s.app, "Import_Kratos");
     QCOMPARE(s.app->model().Regions[0].HasBackground, False);
     s.dialogs->asked.clear();
-    Trigger(*s.app, "ExportPeakParameters");
+    Menu(*s.app, "ExportPeakParameters");
     QVERIFY(s.dialogs->asked.empty());
     s.dialogs->files.push_back(QDir(dir->path()).filePath("bare.dat"));
-    Trigger(*s.app, "Export");
+    Menu(*s.app, "Export");
     QCOMPARE(s.dialogs->asked.size(), std::size_t(1));
     QCOMPARE(s.dialogs->messages.last(), QString("Data file exported"));
     QVERIFY(Contents(QDir(dir->path()).filePath("bare.dat")).startsWith("B.E.(eV)           Raw Intensity\n"));

@@ -31,12 +31,6 @@ QPushButton* MainButton(App& app, const char* name) {
     return button;
 }
 
-void Menu(App& app, const char* name) {
-    QAction* action = app.specForm().findChild<QAction*>(name);
-    if (!action) qFatal("no menu item %s", name);
-    action->trigger();
-}
-
 // Options that fit in a few trials.
 void QuickOptions(Model& model, int trials) {
     model.Options.SearchTrials = static_cast<std::int16_t>(trials);

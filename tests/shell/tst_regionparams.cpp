@@ -17,12 +17,6 @@ namespace {
 
 const QString KratosExport = QStringLiteral(CORVANE_OWN_TESTDATA "/kratos/c1s_two_peaks.des");
 
-void Trigger(App& app, const char* name) {
-    QAction* item = app.specForm().findChild<QAction*>(name);
-    if (!item) qFatal("no menu item %s", name);
-    item->trigger();
-}
-
 // The raw points of a region as two-column text, every count raised by `lift`: another
 // measurement of the same energies.
 QByteArray AsTwoColumns(const Region& g, float lift) {
@@ -61,7 +55,7 @@ void TstRegionParams::init() {
 
 void TstRegionParams::importFittedRegion() {
     s.dialogs->files.push_back(KratosExport);
-    Trigger(*s.app, "Import_Kratos");
+    Menu(*s.app, "Import_Kratos");
     QCOMPARE(s.app->model().Regions[0].NPeaks, std::int16_t(2));
     QCOMPARE(s.app->model().Regions[0].HasBackground, True);
     s.dialogs->asked.clear();
@@ -73,7 +67,7 @@ void TstRegionParams::aFitModelSavedFromOneRegionFitsAnother() {
     const Model& m = s.app->model();
     const QString saved = path("c1s.rpa");
     s.dialogs->files.push_back(saved);
-    Trigger(*s.app, "SaveRegionParameters");
+    Menu(*s.app, "SaveRegionParameters");
     QCOMPARE(s.dialogs->asked.size(), std::size_t(1));
     QCOMPARE(s.dialogs->asked[0].kind, QString("save"));
     QCOMPARE(s.dialogs->asked[0].title, QString("Save region parameters"));
@@ -91,14 +85,14 @@ void TstRegionParams::aFitModelSavedFromOneRegionFitsAnother() {
     out.close();
     s.app->regClick(1);
     s.dialogs->files.push_back(other);
-    Trigger(*s.app, "ImportAsc");
+    Menu(*s.app, "ImportAsc");
     QCOMPARE(m.Regions[1].HasData, True);
     QCOMPARE(m.Regions[1].HasBackground, False);
 
     s.dialogs->asked.clear();
     s.dialogs->messages.clear();
     s.dialogs->files.push_back(saved);
-    Trigger(*s.app, "LoadRegionParameters");
+    Menu(*s.app, "LoadRegionParameters");
     QCOMPARE(s.dialogs->asked.size(), std::size_t(1));
     QCOMPARE(s.dialogs->asked[0].kind, QString("open"));
     QCOMPARE(s.dialogs->asked[0].title, QString("Load Region Parameters"));
@@ -131,23 +125,23 @@ void TstRegionParams::aFitModelSavedFromOneRegionFitsAnother() {
 void TstRegionParams::cancelsAreReported() {
     importFittedRegion();
     s.dialogs->files.push_back(QString());
-    Trigger(*s.app, "SaveRegionParameters");
+    Menu(*s.app, "SaveRegionParameters");
     s.dialogs->files.push_back(QString());
-    Trigger(*s.app, "LoadRegionParameters");
+    Menu(*s.app, "LoadRegionParameters");
     QCOMPARE(s.dialogs->messages, (QStringList{"Error in saving file", "Error in reading file"}));
     QCOMPARE(s.app->model().FileName, std::string());
     QCOMPARE(s.app->model().Regions[0].NPeaks, std::int16_t(2));
 }
 
 void TstRegionParams::savingNeedsABackground() {
-    Trigger(*s.app, "SaveRegionParameters");
+    Menu(*s.app, "SaveRegionParameters");
     QVERIFY(s.dialogs->asked.empty());
     QVERIFY(s.dialogs->messages.isEmpty());
     // loading asks whatever the region holds, and the file routine refuses the empty region
     const QString saved = path("empty.rpa");
     QFile(saved).open(QIODevice::WriteOnly);
     s.dialogs->files.push_back(saved);
-    Trigger(*s.app, "LoadRegionParameters");
+    Menu(*s.app, "LoadRegionParameters");
     QCOMPARE(s.dialogs->asked.size(), std::size_t(1));
     QCOMPARE(s.dialogs->messages.size(), 1);
 }

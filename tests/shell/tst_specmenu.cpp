@@ -39,12 +39,6 @@ void PutRegion(Model& model, int r, State state = State::Data) {
     if (state == State::Background && !PutLinearBackground(model, r, 282, 293)) qFatal("no background");
 }
 
-void Trigger(App& app, const char* name) {
-    QAction* item = app.specForm().findChild<QAction*>(name);
-    if (!item) qFatal("no menu item %s", name);
-    item->trigger();
-}
-
 // What the spectrum window shows: the drawing so far, finished as painting finishes it.
 const QImage& Shown(PlotCanvas& canvas) {
     canvas.surface().end();
@@ -116,7 +110,7 @@ void TstSpecMenu::guardsComeBeforeAnyDialog() {
             App& app = *s.app;
             s.dialogs->yes = false;
             PutRegion(app.model(), 0, state);
-            Trigger(app, c.name);
+            Menu(app, c.name);
             const bool acted = !s.dialogs->asked.empty() || !s.dialogs->questions.isEmpty() ||
                                app.bgForm().isVisible() || app.peakForm().isVisible() ||
                                app.rCaptionForm().isVisible() || app.regionShiftForm().isVisible() ||
@@ -136,7 +130,7 @@ void TstSpecMenu::captionTypedIntoItsDialog() {
     ScriptedApp s = StartScripted();
     App& app = *s.app;
     PutRegion(app.model(), 0);
-    Trigger(app, "RegionCaption");
+    Menu(app, "RegionCaption");
     RCaptionForm& dialog = app.rCaptionForm();
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.windowTitle(), QString("Region Caption"));
@@ -151,12 +145,12 @@ void TstSpecMenu::captionTypedIntoItsDialog() {
     QCOMPARE(app.model().Regions[0].Caption, std::string("? 2p3/2 after etchin"));
     QVERIFY(CountPixels(Shown(app.specForm().canvas()), qRgb(0, 0, 255)) > 0);  // drawn again
 
-    Trigger(app, "RegionCaption");
+    Menu(app, "RegionCaption");
     QCOMPARE(app.rCaptionForm().textBox()->text(), QString("? 2p3/2 after etchin"));
 
     // closed by the user, it comes back with its design contents, filled from the region
     app.rCaptionForm().close();
-    Trigger(app, "RegionCaption");
+    Menu(app, "RegionCaption");
     QCOMPARE(app.rCaptionForm().textBox()->text(), QString("? 2p3/2 after etchin"));
 }
 
@@ -167,7 +161,7 @@ void TstSpecMenu::captionDialogKeepsToItsRegion() {
     App& app = *s.app;
     PutRegion(app.model(), 0);
     PutRegion(app.model(), 1);
-    Trigger(app, "RegionCaption");
+    Menu(app, "RegionCaption");
     app.regClick(1);
     QCOMPARE(app.specForm().windowTitle(), QString("Region 2"));
     app.specForm().canvas().surface().clear();
@@ -182,7 +176,7 @@ void TstSpecMenu::shiftTypedIntoItsDialog() {
     ScriptedApp s = StartScripted();
     App& app = *s.app;
     PutRegion(app.model(), 0);
-    Trigger(app, "RegionShift");
+    Menu(app, "RegionShift");
     RegionShiftForm& dialog = app.regionShiftForm();
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.windowTitle(), QString("Region Shift"));
@@ -201,7 +195,7 @@ void TstSpecMenu::shiftTypedIntoItsDialog() {
     QCOMPARE(app.model().Regions[0].Shift, 0.35f);
     QCOMPARE(app.model().Regions[2].Shift, 0.0f);
     app.regClick(0);
-    Trigger(app, "RegionShift");
+    Menu(app, "RegionShift");
     QCOMPARE(dialog.textBox()->text(), QString("0.35"));
 }
 
@@ -210,8 +204,8 @@ void TstSpecMenu::smallDialogsStayUsableWhileFitting() {
     ScriptedApp s = StartScripted();
     App& app = *s.app;
     PutRegion(app.model(), 0);
-    Trigger(app, "RegionCaption");
-    Trigger(app, "RegionShift");
+    Menu(app, "RegionCaption");
+    Menu(app, "RegionShift");
     FittingScope fitting(app.model());
     QVERIFY(!app.specForm().isEnabled());
     QVERIFY(app.rCaptionForm().isEnabled());
@@ -227,7 +221,7 @@ void TstSpecMenu::deleteRegionAsksFirst() {
     PutRegion(app.model(), 0, State::Background);
     RedrawRegion(app.model());
     s.dialogs->yes = false;
-    Trigger(app, "Delete_Region");
+    Menu(app, "Delete_Region");
     QCOMPARE(s.dialogs->questions,
              QStringList{"!! WARNING !!: All information in this region data will be deleted! Continue?"});
     QCOMPARE(app.model().Regions[0].HasData, True);
@@ -235,7 +229,7 @@ void TstSpecMenu::deleteRegionAsksFirst() {
     QVERIFY(CountPixels(Shown(app.specForm().canvas()), qRgb(0, 0, 255)) > 0);
 
     s.dialogs->yes = true;
-    Trigger(app, "Delete_Region");
+    Menu(app, "Delete_Region");
     QCOMPARE(s.dialogs->questions.size(), 2);
     QCOMPARE(app.model().Regions[0].HasData, False);
     QCOMPARE(app.model().Regions[0].HasBackground, False);
@@ -300,7 +294,7 @@ void TstSpecMenu::readoutInsideTheYieldsOfWorkThatLeavesTheWindowEnabled() {
     PutSpectrum(app.model(), 0, 61, 295, 0.25, [](double x) {
         return 1000 + 40 * (x - 280) + 3000 * std::exp(-std::pow((x - 285) / 0.8, 2)) + (x > 285 ? 500 : 0);
     });
-    Trigger(app, "Background");
+    Menu(app, "Background");
     BGForm& bg = app.bgForm();
     bg.findChild<QLineEdit*>("LBE")->setText("281");
     bg.findChild<QLineEdit*>("HBE")->setText("294");
