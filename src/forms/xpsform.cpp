@@ -66,7 +66,6 @@ void RegionClick(Model& model, int r) {
 void PeakButtonClick(Model& model, int index) { ShowPeakDialog(model, index); }
 
 void OpenClick(Model& model, const ChooseFile& choose) {
-    HideRegionDialogs(model);
     if (choose(DataFileToOpen) && !model.FileName.empty()) OpenDataFile(model);
 }
 

@@ -32,8 +32,9 @@ void RegionClick(Model& model, int r);
 
 // A peak button, index = 10 * region + place in its peak list: that peak in the peak dialog.
 void PeakButtonClick(Model& model, int index);
-// "Open XPS": the region's dialogs hidden first (their backups belong to the working state that
-// is about to go), then the file, then OpenDataFile. A cancel ends it silently.
+// "Open XPS": the file, then OpenDataFile, which hides the region's dialogs when it replaces the
+// working state (their backups belong to the one that goes). A cancel ends it silently and
+// changes nothing, in the model or in the windows.
 void OpenClick(Model& model, const ChooseFile& choose);
 // "Save XPS": the file, proposed with the extension "xps", then SaveDataFile and "File saved"
 // when it was written. A cancel ends it silently.

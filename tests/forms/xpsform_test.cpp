@@ -199,12 +199,12 @@ protected:
     ScriptedChooser files{model};
 };
 
-TEST_F(MainCommands, OpenHidesTheDialogsFirstAndACancelChangesNothingElse) {
+TEST_F(MainCommands, ACancelledOpenChangesNothing) {
     filetest::BuildWorkingState(model);
     const std::string before = filetest::StateImage(model);
     f.display.clear();
     OpenClick(model, files.chooser());
-    EXPECT_EQ(f.display.calls, (std::vector<std::string>{"hide PeakForm", "hide BGForm", "hide CntForm"}));
+    EXPECT_TRUE(f.display.calls.empty());
     ASSERT_EQ(files.asked.size(), 1u);
     EXPECT_EQ(files.asked[0].kind, FileRequest::Open);
     EXPECT_STREQ(files.asked[0].title, "Open file");

@@ -149,7 +149,7 @@ void TstMainWindow::cancelledOpenAndSaveChangeNothing() {
     QVERIFY(app.bgForm().isVisible());
     s.dialogs->files.push_back(QString());
     QTest::mouseClick(MainButton(app, "Open"), Qt::LeftButton);
-    QVERIFY(!app.bgForm().isVisible());  // the region's dialogs go first
+    QVERIFY(app.bgForm().isVisible());  // a cancel leaves every window as it was
     s.dialogs->files.push_back(QString());
     QTest::mouseClick(MainButton(app, "Save"), Qt::LeftButton);
     QVERIFY(s.dialogs->messages.isEmpty());
