@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "fitting/paths.h"
 #include "model/calintensities.h"
@@ -42,6 +43,9 @@ void NewtonStep(Model& model, TieParam param, int p, float d, Flag& Improved) {
     if (param == TieParam::GL) return;  // an integer: searched, never stepped
     const std::optional<Path> path = ChoosePath(model, param, p);
     if (!path) return;
+    // The fast path runs no window event until its closing CalRegionIntensities.
+    std::optional<EvaluationSession> session;
+    if (*path == Path::Fast) session.emplace(model);
     if (*path == Path::Fast) CalOthersEnvelope(model, p);
     model.SavedPeak = model.Peaks[p];
     const float P0 = ParameterOf(model.SavedPeak, param);
@@ -65,10 +69,18 @@ void NewtonStep(Model& model, TieParam param, int p, float d, Flag& Improved) {
 
     std::array<double, 13> at{};  // at[6 + k]: the score of P0 + k d
     at[6] = F0;
-    for (int k : Offsets) {
-        value = F(P0 + static_cast<double>(k) * d);
-        at[6 + k] = ScoreTrial(model, *path, param, p);
+    std::array<float, Offsets.size()> trials, scores;
+    for (std::size_t t = 0; t < Offsets.size(); ++t) trials[t] = F(P0 + static_cast<double>(Offsets[t]) * d);
+    if (*path == Path::Fast) {
+        // Scores against the same residual, independent of each other: one batch.
+        CalPeakChiSquares(model, p, param, trials.data(), scores.data(), static_cast<int>(trials.size()));
+    } else {
+        for (std::size_t t = 0; t < Offsets.size(); ++t) {
+            value = trials[t];
+            scores[t] = ScoreTrial(model, *path, param, p);
+        }
     }
+    for (std::size_t t = 0; t < Offsets.size(); ++t) at[6 + Offsets[t]] = scores[t];
     const double A = at[12] - 18 * at[11] + 171 * at[10] - 810 * at[9] + 1935 * at[8] + 828 * at[7] - 4214 * at[6];
     const double B = at[0] - 18 * at[1] + 171 * at[2] - 810 * at[3] + 1935 * at[4] + 828 * at[5];
     const float D2 = F((A + B) / (3600.0 * d * d));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "fitting/optimise.h"
 #include "model/calintensities.h"
@@ -51,27 +53,53 @@ std::optional<float> AreaTrial(Model& model, Path path, int p, float d) {
     return area;
 }
 
-// One level: offsets from -Range to Range in accumulated float steps; offset 0 makes no trial.
-void ScanLevel(Model& model, TieParam param, Path path, int p, const SearchLevel& level, float& best) {
+// The trials of one level, in order: offsets from -Range to Range in accumulated float steps;
+// offset 0, and an offset the parameter's rule refuses, make no trial.
+std::vector<float> LevelTrials(Model& model, TieParam param, Path path, int p, const SearchLevel& level) {
     const float range = level.Range, step = level.Step;
-    float& value = ParameterOf(model.Peaks[p], param);
-    float b = ParameterOf(model.SavedPeak, param);
+    std::vector<float> trials;
     for (float d = -range; !(d > range);) {
         if (d != 0) {
             const auto trial = param == TieParam::Area ? AreaTrial(model, path, p, d) : OffsetTrial(model, param, p, d);
-            if (trial) {
-                value = *trial;
-                const float s = Score(model, path, param, p);
-                if (s < best) {
-                    b = value;
-                    best = s;
-                }
-            }
+            if (trial) trials.push_back(*trial);
         }
         const float next = F(static_cast<double>(d) + step);
         if (next == d) break;  // a step too small for the float to add
         d = next;
     }
+    return trials;
+}
+
+// The trials scored in turn, the best (strictly lower than `best`, the earliest of equals) put
+// in `b`. On the fast path the scores do not depend on each other and are taken as one batch.
+template <typename Value>
+void ScoreTrials(Model& model, Path path, TieParam param, int p, const std::vector<float>& trials, Value& b,
+                 float& best) {
+    std::vector<float> scores(trials.size());
+    if (path == Path::Fast) {
+        CalPeakChiSquares(model, p, param, trials.data(), scores.data(), static_cast<int>(trials.size()));
+    } else {
+        for (std::size_t t = 0; t < trials.size(); ++t) {
+            if (param == TieParam::GL) {
+                model.Peaks[p].GL = static_cast<std::int16_t>(trials[t]);
+            } else {
+                ParameterOf(model.Peaks[p], param) = trials[t];
+            }
+            scores[t] = Score(model, path, param, p);
+        }
+    }
+    for (std::size_t t = 0; t < trials.size(); ++t) {
+        if (scores[t] < best) {
+            b = static_cast<Value>(trials[t]);
+            best = scores[t];
+        }
+    }
+}
+
+// One level; the best value found goes to SavedPeak.
+void ScanLevel(Model& model, TieParam param, Path path, int p, const SearchLevel& level, float& best) {
+    float b = ParameterOf(model.SavedPeak, param);
+    ScoreTrials(model, path, param, p, LevelTrials(model, param, path, p, level), b, best);
     Peak& saved = model.SavedPeak;
     ParameterOf(saved, param) = b;
     if (param == TieParam::Area) {
@@ -81,32 +109,26 @@ void ScanLevel(Model& model, TieParam param, Path path, int p, const SearchLevel
 
 // The per cent Lorentzian: 0 to 100 in tens, then -9 to +9 around the best.
 void ScanGL(Model& model, Path path, int p, float& best) {
-    Peak& peak = model.Peaks[p];
     const ParamConstraint& block = TieBlock(model, TieParam::GL, p);
-    std::int16_t b = peak.GL;
-    auto tryValue = [&](std::int16_t g) {
-        peak.GL = g;
-        const float s = Score(model, path, TieParam::GL, p);
-        if (s < best) {
-            b = g;
-            best = s;
-        }
-    };
+    std::int16_t b = model.Peaks[p].GL;
+    std::vector<float> trials;
     for (int g = 0; g <= 100; g += 10) {
         if (block.RangeOn && (g < block.Low || g > block.High)) continue;
-        tryValue(static_cast<std::int16_t>(g));
+        trials.push_back(static_cast<float>(g));
     }
+    ScoreTrials(model, path, TieParam::GL, p, trials, b, best);
     model.SavedPeak.GL = b;
     const int centre = model.SavedPeak.GL;
+    trials.clear();
     for (int k = -9; k <= 9; ++k) {
         if (k == 0 || centre + k < 0 || centre + k > 100) continue;
         float e = static_cast<float>(k);
         if (block.RangeOn && centre + e < block.Low) e = F(static_cast<double>(block.Low) - centre);
         if (block.RangeOn && centre + e > block.High) e = F(static_cast<double>(block.High) - centre);
         // Limits from a file can lie outside 0..100: the trial stays inside.
-        const double g = std::clamp(numtext::RoundHalfEven(centre + static_cast<double>(e)), 0.0, 100.0);
-        tryValue(static_cast<std::int16_t>(g));
+        trials.push_back(static_cast<float>(std::clamp(numtext::RoundHalfEven(centre + static_cast<double>(e)), 0.0, 100.0)));
     }
+    ScoreTrials(model, path, TieParam::GL, p, trials, b, best);
     model.SavedPeak.GL = b;
 }
 
@@ -134,6 +156,9 @@ void WriteBack(Model& model, TieParam param, int p) {
 
 void SearchLevels(Model& model, TieParam param, Path path, int p, float& best) {
     float score = path == Path::Fast ? best : StartingScore(model, param, path);
+    // The fast path runs no window event and writes no window field until it returns.
+    std::optional<EvaluationSession> session;
+    if (path == Path::Fast) session.emplace(model);
     if (path == Path::Fast) CalOthersEnvelope(model, p);
     if (param == TieParam::GL) {
         ScanGL(model, path, p, score);

@@ -2,20 +2,37 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "model/consistency.h"
 #include "model/display.h"
+#include "model/evaluationcache.h"
 #include "model/floatstore.h"
 #include "model/numtext.h"
 #include "model/peakfuns.h"
 #include "model/peaklist.h"
+#include "model/wideloops.h"
+#include "model/workers.h"
 
 namespace corvane {
 
 namespace {
 
-double Weight(float y) { return y == 0 ? 1.0 : std::fabs(static_cast<double>(y)); }
+constexpr float FloatMax = std::numeric_limits<float>::max();
+constexpr float NotANumber = std::numeric_limits<float>::quiet_NaN();
+
+// Points per block of the loops below: their buffers stay in the first-level cache.
+constexpr int Block = 256;
+
+
+// What Store refuses, as a comparison the loops can take without a call.
+inline bool Finite(float f) { return std::fabs(f) <= FloatMax; }
+
+// |y|, or 1 where y is 0; written without a branch, which keeps the loops below vector loops.
+double Weight(float y) { return std::fabs(static_cast<double>(y)) + static_cast<double>(y == 0); }
 
 // Fit points 1..n that every fit array of the region holds; a damaged model never reads past them.
 int FitPoints(const Region& region) {
@@ -26,72 +43,417 @@ int FitPoints(const Region& region) {
     return n;
 }
 
-float CurveCentre(const Peak& peak, const Region& region) {
-    return static_cast<float>(static_cast<double>(peak.Position) + region.Shift);
+float CurveCentre(float position, const Region& region) {
+    return static_cast<float>(static_cast<double>(position) + region.Shift);
 }
 
 LineShape ShapeOf(const Model& model, const Peak& peak, const Region& region) {
-    return LineShape(model, CurveCentre(peak, region), peak.Area, peak.FWHM, peak.GL, peak.Splitting, peak.PeakType,
-                     peak.TS, peak.TL);
+    return LineShape(model, CurveCentre(peak.Position, region), peak.Area, peak.FWHM, peak.GL, peak.Splitting,
+                     peak.PeakType, peak.TS, peak.TL);
 }
 
-double CurvePoint(const LineShape& shape, const Region& region, int i) {
-    return static_cast<double>(shape(region.FitX[i])) + region.BGCurve[i];
+// The points of slot p's curve that an evaluation over n fit points computes.
+int CurvePoints(const Peak& peak, int n) { return std::min(n, LastIndex(peak.Curve)); }
+
+EvaluationCache& CacheOf(Model& model) {
+    std::shared_ptr<EvaluationCache>& kept = model.Run.Memo.kept;
+    if (!kept) kept = std::make_shared<EvaluationCache>();
+    return *kept;
 }
 
-struct StoredCurve {
-    int points;   // fit points 1..points computed
-    bool stored;  // false when a value beyond a float was left unstored
+// Whether `kept` holds a(1..n) exactly, bit for bit.
+bool Holds(const std::vector<float>& kept, const FloatArray& a, int n) {
+    return static_cast<int>(kept.size()) == n &&
+           (n == 0 || std::memcmp(kept.data(), a.data() + 1, static_cast<std::size_t>(n) * sizeof(float)) == 0);
+}
+
+void Keep(std::vector<float>& kept, const FloatArray& a, int n) { kept.assign(a.begin() + 1, a.begin() + 1 + n); }
+
+// ---- the loops ----------------------------------------------------------------------------
+
+// curve(1..m) := the shape on top of the background; a point that is not finite keeps what it
+// held. Whether every point was stored.
+CORVANE_WIDE_LOOPS bool WriteCurve(const LineShape& shape, const Region& region, float* curve, int m) {
+    float v[Block];
+    unsigned refused = 0;
+    for (int i = 1; i <= m; i += Block) {
+        const int b = std::min(Block, m - i + 1);
+        shape.Values(&region.FitX[i], v, b);
+        const float* background = &region.BGCurve[i];
+        float* c = curve + i;
+        for (int j = 0; j < b; ++j) {
+            const float y = static_cast<float>(static_cast<double>(v[j]) + background[j]);
+            const bool stored = Finite(y);
+            c[j] = stored ? y : c[j];
+            refused |= !stored;
+        }
+    }
+    return refused == 0;
+}
+
+// The fast score of a shape: its curve written into curve(1..m) as WriteCurve does, then
+// (1/m) times the sum of (residual - (curve - background))^2 / weight, each term rounded to a
+// float and added in point order. NaN when a point of the curve was not stored.
+CORVANE_WIDE_LOOPS float ScoreShape(const LineShape& shape, const Region& region, float* curve, int m) {
+    float v[Block], terms[Block];
+    unsigned refused = 0;
+    float sum = 0;
+    for (int i = 1; i <= m; i += Block) {
+        const int b = std::min(Block, m - i + 1);
+        shape.Values(&region.FitX[i], v, b);
+        const float* background = &region.BGCurve[i];
+        const float* residual = &region.Residual[i];
+        const float* counts = &region.FitY[i];
+        float* c = curve + i;
+        for (int j = 0; j < b; ++j) {
+            const float y = static_cast<float>(static_cast<double>(v[j]) + background[j]);
+            const bool stored = Finite(y);
+            c[j] = stored ? y : c[j];
+            refused |= !stored;
+            const double d = static_cast<double>(residual[j]) - (static_cast<double>(c[j]) - background[j]);
+            terms[j] = static_cast<float>(d * d / Weight(counts[j]));
+        }
+        // float(double(sum) + term) is the float sum itself: a double holds the exact sum of two
+        // floats closely enough that rounding it to a float rounds the sum once.
+        for (int j = 0; j < b; ++j) sum += terms[j];
+    }
+    if (refused) return NotANumber;
+    return m >= 1 ? static_cast<float>(static_cast<double>(sum) / m) : 0.0f;
+}
+
+// terms(1..n) := the chi-square terms of residual(1..n), in double: residual^2 / weight.
+CORVANE_WIDE_LOOPS void TermsOf(const Region& region, int n, double* terms) {
+    const float* residual = region.Residual.data();
+    const float* counts = region.FitY.data();
+    for (int i = 1; i <= n; ++i) terms[i] = static_cast<double>(residual[i]) * residual[i] / Weight(counts[i]);
+}
+
+// The running sum of terms(1..n), each step rounded to a float and refused when beyond one;
+// whether every step stored.
+bool SumTerms(const double* terms, int n, float& sum) {
+    unsigned refused = 0;
+    sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        const float next = static_cast<float>(terms[i] + sum);
+        const bool stored = Finite(next);
+        sum = stored ? next : sum;
+        refused |= !stored;
+    }
+    return refused == 0;
+}
+
+struct Fold {
+    bool stored;  // every value stored
+    float sum;    // the chi-square sum, when asked for
 };
 
-// Slot p's curve from its present values over fit points 1..n, as far as the curve goes.
-StoredCurve StoreCurve(Model& model, const Region& region, int p, int n) {
-    Peak& peak = model.Peaks[p];
-    const LineShape shape = ShapeOf(model, peak, region);
-    const int m = std::min(n, LastIndex(peak.Curve));
-    bool stored = true;
-    for (int i = 1; i <= m; ++i) stored &= Store(peak.Curve[i], CurvePoint(shape, region, i));
-    model.Run.EvaluatedPoints += static_cast<std::uint64_t>(std::max(m, 0));
-    return {m, stored};
-}
+// What a fold reads and writes: where it starts (the background, or an envelope part-built
+// before), the curves it adds in list order, where it leaves the envelope after each of them
+// (null: nowhere), the region's arrays.
+struct FoldArrays {
+    const float* start = nullptr;  // indexed by point; null: start from the background
+    const float* curves[MaxPeaksPerRegion];
+    int ends[MaxPeaksPerRegion];  // the last point of each curve
+    float* states[MaxPeaksPerRegion];
+    int count = 0;
+    const float* background;
+    const float* counts;
+    float* envelope;
+    float* residual;
+    double small;  // terms up to this cannot take a float sum of all points beyond the float range
+};
 
-void ComputeCurve(Model& model, const Region& region, int p, int n) {
-    if (!StoreCurve(model, region, p, n).stored) model.Run.EvaluationComplete = false;
-}
+struct FoldPart {
+    unsigned refused = 0, large = 0;
+};
 
-// Envelope and residual over points 1..n, leaving out slot `excluded` (-1: none); returns the
-// chi-square sum of the residual.
-float BuildEnvelope(Model& model, Region& region, const PeakList& peaks, int n, int excluded) {
-    float sum = 0;
-    bool stored = true;
-    for (int i = 1; i <= n; ++i) {
-        float& envelope = region.Envelope[i];
-        stored &= Store(envelope, region.BGCurve[i]);
-        for (int k = 0; k < peaks.count; ++k) {
-            const int q = peaks.slot[k];
-            const FloatArray& curve = model.Peaks[q].Curve;
-            if (q == excluded || i > LastIndex(curve)) continue;
-            stored &= Store(envelope, static_cast<double>(curve[i]) + envelope - region.BGCurve[i]);
+// Envelope and residual over points from..to, each step stored as the model stores it (a value
+// that is not finite leaves the one before). The chi-square terms go to terms(from..to) when
+// asked for; otherwise only whether one of them is large.
+CORVANE_WIDE_LOOPS FoldPart FoldRange(const FoldArrays& a, int from, int to, double* terms) {
+    FoldPart part;
+    float e[Block];
+    double t[Block];
+    for (int i = from; i <= to; i += Block) {
+        const int b = std::min(Block, to - i + 1);
+        if (a.start) {
+            for (int j = 0; j < b; ++j) e[j] = a.start[i + j];
+        } else {
+            for (int j = 0; j < b; ++j) {
+                const float g = a.background[i + j];
+                const bool stored = Finite(g);
+                e[j] = stored ? g : a.envelope[i + j];
+                part.refused |= !stored;
+            }
         }
-        float& residual = region.Residual[i];
-        stored &= Store(residual, static_cast<double>(region.FitY[i]) - envelope);
-        stored &= Store(sum, static_cast<double>(residual) * residual / Weight(region.FitY[i]) + sum);
+        for (int k = 0; k < a.count; ++k) {
+            const float* c = a.curves[k] + i;
+            const float* g = a.background + i;
+            const int top = std::clamp(a.ends[k] - i + 1, 0, b);
+            for (int j = 0; j < top; ++j) {
+                const float next = static_cast<float>(static_cast<double>(c[j]) + e[j] - g[j]);
+                const bool stored = Finite(next);
+                e[j] = stored ? next : e[j];
+                part.refused |= !stored;
+            }
+            if (a.states[k]) std::copy(e, e + b, a.states[k] + i);
+        }
+        double* out = terms ? terms + i : t;
+        for (int j = 0; j < b; ++j) {
+            a.envelope[i + j] = e[j];
+            const float r = static_cast<float>(static_cast<double>(a.counts[i + j]) - e[j]);
+            const bool stored = Finite(r);
+            a.residual[i + j] = stored ? r : a.residual[i + j];
+            part.refused |= !stored;
+            const float kept = a.residual[i + j];
+            out[j] = static_cast<double>(kept) * kept / Weight(a.counts[i + j]);
+        }
+        if (!terms) {
+            for (int j = 0; j < b; ++j) part.large |= !(t[j] <= a.small);
+        }
     }
-    if (!stored) model.Run.EvaluationComplete = false;
-    return sum;
+    return part;
 }
+
+// Points per share of a fold that runs on several threads.
+constexpr int FoldShare = 1024;
+
+// The fold of `a` over points 1..n, with the chi-square sum when `summed`. Without the sum,
+// whether its steps would all store is found from a bound on the terms where it can be, and by
+// the sum itself where it cannot.
+Fold RunFold(EvaluationCache& cache, const Region& region, const FoldArrays& a, int n, bool summed) {
+    if (cache.terms.size() < static_cast<std::size_t>(n) + 1) cache.terms.resize(static_cast<std::size_t>(n) + 1);
+    double* terms = summed ? cache.terms.data() : nullptr;
+    FoldPart whole;
+    const int shares = (n + FoldShare - 1) / FoldShare;
+    if (shares > 1 && static_cast<long>(n) * (a.count + 2) >= ParallelWork.fold && ParallelThreads() > 1) {
+        std::array<FoldPart, 64> parts{};
+        const int used = std::min<int>(shares, static_cast<int>(parts.size()));
+        const int size = (n + used - 1) / used;
+        RunParallel(used, [&](int k) {
+            parts[static_cast<std::size_t>(k)] = FoldRange(a, 1 + k * size, std::min(n, (k + 1) * size), terms);
+        });
+        for (int k = 0; k < used; ++k) {
+            whole.refused |= parts[static_cast<std::size_t>(k)].refused;
+            whole.large |= parts[static_cast<std::size_t>(k)].large;
+        }
+    } else if (n >= 1) {
+        whole = FoldRange(a, 1, n, terms);
+    }
+    float sum = 0;
+    if (summed) {
+        whole.refused |= !SumTerms(terms, n, sum);
+    } else if (whole.large) {
+        TermsOf(region, n, cache.terms.data());
+        whole.refused |= !SumTerms(cache.terms.data(), n, sum);
+    }
+    return {whole.refused == 0, sum};
+}
+
+// ---- what is kept -------------------------------------------------------------------------
+
+// One evaluation of region r over its n fit points, with the version of its window.
+struct Scope {
+    Model& model;
+    EvaluationCache& cache;
+    Region& region;
+    int r, n;
+    std::uint64_t window;
+};
+
+Scope Open(Model& model, int r) {
+    EvaluationCache& cache = CacheOf(model);
+    Region& region = model.Regions[r];
+    const int n = FitPoints(region);
+    WindowRecord& w = cache.windows[r];
+    const bool checked = cache.session != 0 && w.checked == cache.session && w.points == n;
+    if (!checked && (w.version == 0 || w.points != n || !Holds(w.x, region.FitX, n) ||
+                     !Holds(w.counts, region.FitY, n) || !Holds(w.background, region.BGCurve, n))) {
+        w.points = n;
+        Keep(w.x, region.FitX, n);
+        Keep(w.counts, region.FitY, n);
+        Keep(w.background, region.BGCurve, n);
+        w.version = cache.next();
+    }
+    w.checked = cache.session;
+    return {model, cache, region, r, n, w.version};
+}
+
+// The version under which slot q's curve is kept, when the curve holds exactly that over this
+// window; 0 otherwise.
+std::uint64_t KeptVersion(const Scope& s, int q) {
+    CurveRecord& c = s.cache.curves[q];
+    const FloatArray& curve = s.model.Peaks[q].Curve;
+    const int m = CurvePoints(s.model.Peaks[q], s.n);
+    if (c.version == 0 || c.trial || c.region != s.r || c.window != s.window || c.points != m) return 0;
+    if (s.cache.session != 0 && c.checked == s.cache.session) return c.version;
+    if (!Holds(c.values, curve, m)) return 0;
+    c.checked = s.cache.session;
+    return c.version;
+}
+
+// Slot q's curve from its present values, unless the curve already holds what they give over
+// this window; the version it is kept under (0: it was not stored whole, nothing is kept).
+std::uint64_t EnsureCurve(Scope& s, int q) {
+    Peak& peak = s.model.Peaks[q];
+    CurveRecord& c = s.cache.curves[q];
+    const LineShape shape = ShapeOf(s.model, peak, s.region);
+    if (c.shape && *c.shape == shape) {
+        if (const std::uint64_t kept = KeptVersion(s, q)) return kept;
+    }
+    const int m = CurvePoints(peak, s.n);
+    const bool stored = WriteCurve(shape, s.region, peak.Curve.data(), m);
+    s.model.Run.EvaluatedPoints += static_cast<std::uint64_t>(std::max(m, 0));
+    if (!stored) {
+        s.model.Run.EvaluationComplete = false;
+        c.version = 0;
+        return 0;
+    }
+    // The same values as kept (a trial put back, say): the same version, so that what was
+    // built from them is found again.
+    const bool unchanged = c.version != 0 && c.region == s.r && c.window == s.window && c.points == m &&
+                           Holds(c.values, peak.Curve, m);
+    if (!unchanged) {
+        Keep(c.values, peak.Curve, m);
+        c.version = s.cache.next();
+    }
+    c.trial = false;
+    c.checked = s.cache.session;
+    c.region = s.r;
+    c.window = s.window;
+    c.points = m;
+    c.shape = shape;
+    return c.version;
+}
+
+// The fold of the listed curves but `excluded`, started where it can from an envelope part-built
+// before: the envelopes after each of the first curves of the list are kept, and where the same
+// first curves (of the same versions, over the same window) open the list again, the fold starts
+// after them. It leaves what it builds of the same kind for the next one.
+Fold FoldWithPrefix(Scope& s, const PeakList& peaks, const std::array<std::uint64_t, MaxPeaksPerRegion>& versions,
+                    int excluded, bool summed) {
+    PrefixRecord& kept = s.cache.prefixes[s.r];
+    // The list as far as it goes before the one left out.
+    int plain = 0;
+    while (plain < peaks.count && peaks.slot[plain] != excluded) ++plain;
+    int reuse = 0;
+    if (kept.window == s.window && kept.points == s.n) {
+        while (reuse < kept.count && reuse < plain && kept.slots[reuse] == peaks.slot[reuse] &&
+               versions[reuse] != 0 && kept.versions[reuse] == versions[reuse]) {
+            ++reuse;
+        }
+    }
+    // The envelopes after the curves from `reuse` on are kept as far as every version is known.
+    int keep = reuse;
+    while (keep < plain && versions[keep] != 0) ++keep;
+    const std::size_t n = static_cast<std::size_t>(s.n);
+    if (kept.states.size() < static_cast<std::size_t>(keep) * n + 1) kept.states.resize(static_cast<std::size_t>(keep) * n + 1);
+    FoldArrays a;
+    // The envelope after curve k at points 1..n.
+    auto state = [&](int k) { return kept.states.data() + static_cast<std::size_t>(k) * n; };
+    a.start = reuse > 0 ? state(reuse - 1) : nullptr;
+    for (int k = reuse; k < peaks.count; ++k) {
+        const int q = peaks.slot[k];
+        if (q == excluded) continue;
+        a.curves[a.count] = s.model.Peaks[q].Curve.data();
+        a.ends[a.count] = LastIndex(s.model.Peaks[q].Curve);
+        a.states[a.count++] = k < keep ? state(k) : nullptr;
+    }
+    a.background = s.region.BGCurve.data();
+    a.counts = s.region.FitY.data();
+    a.envelope = s.region.Envelope.data();
+    a.residual = s.region.Residual.data();
+    a.small = s.n >= 1 ? FloatMax / (2.0 * s.n) : 0;
+    const Fold fold = RunFold(s.cache, s.region, a, s.n, summed);
+    // A refused step leaves what came before it: then only what was reused stays good.
+    kept.window = s.window;
+    kept.points = s.n;
+    kept.count = fold.stored ? keep : reuse;
+    for (int k = 0; k < kept.count; ++k) {
+        kept.slots[k] = peaks.slot[k];
+        kept.versions[k] = versions[k];
+    }
+    return fold;
+}
+
+// The envelope and residual of the listed curves but `excluded` (-1: none), whose versions are
+// given in list order, taken from what is kept where the same curves over the same window were
+// folded before without a refused value.
+Fold BuildEnvelope(Scope& s, const PeakList& peaks, const std::array<std::uint64_t, MaxPeaksPerRegion>& versions,
+                   int excluded, bool summed) {
+    FoldRecord key;
+    key.window = s.window;
+    key.points = s.n;
+    key.excluded = excluded;
+    bool known = true;
+    for (int k = 0; k < peaks.count; ++k) {
+        if (peaks.slot[k] == excluded) continue;
+        key.slots[key.count] = peaks.slot[k];
+        key.versions[key.count++] = versions[k];
+        known = known && versions[k] != 0;
+    }
+    auto same = [&](const FoldRecord& f) {
+        return f.window == key.window && f.points == key.points && f.excluded == key.excluded &&
+               f.count == key.count && std::equal(f.slots.begin(), f.slots.begin() + f.count, key.slots.begin()) &&
+               std::equal(f.versions.begin(), f.versions.begin() + f.count, key.versions.begin());
+    };
+    std::array<FoldRecord, 3>& kept = s.cache.folds[s.r];
+    const std::size_t points = static_cast<std::size_t>(s.n) * sizeof(float);
+    if (known) {
+        for (FoldRecord& f : kept) {
+            if (!same(f)) continue;
+            f.used = s.cache.next();
+            if (s.n >= 1) {
+                std::memcpy(s.region.Envelope.data() + 1, f.envelope.data(), points);
+                std::memcpy(s.region.Residual.data() + 1, f.residual.data(), points);
+            }
+            if (summed && !f.summed) {
+                // Stored at every step, as the fold was.
+                if (s.cache.terms.size() < static_cast<std::size_t>(s.n) + 1) s.cache.terms.resize(s.n + 1u);
+                TermsOf(s.region, s.n, s.cache.terms.data());
+                SumTerms(s.cache.terms.data(), s.n, f.sum);
+                f.summed = true;
+            }
+            return {true, f.sum};
+        }
+    }
+    const Fold fold = FoldWithPrefix(s, peaks, versions, excluded, summed);
+    if (known && fold.stored) {
+        FoldRecord& f = *std::min_element(kept.begin(), kept.end(),
+                                          [](const FoldRecord& a, const FoldRecord& b) { return a.used < b.used; });
+        std::vector<float> envelope = std::move(f.envelope), residual = std::move(f.residual);
+        f = key;
+        f.envelope = std::move(envelope);
+        f.residual = std::move(residual);
+        Keep(f.envelope, s.region.Envelope, s.n);
+        Keep(f.residual, s.region.Residual, s.n);
+        f.summed = summed;
+        f.sum = fold.sum;
+        f.used = s.cache.next();
+    }
+    return fold;
+}
+
+// Every listed curve brought up to date; their versions in list order.
+std::array<std::uint64_t, MaxPeaksPerRegion> EnsureCurves(Scope& s, const PeakList& peaks) {
+    std::array<std::uint64_t, MaxPeaksPerRegion> versions{};
+    for (int k = 0; k < peaks.count; ++k) versions[k] = EnsureCurve(s, peaks.slot[k]);
+    return versions;
+}
+
+// ---- the evaluations ----------------------------------------------------------------------
 
 // Curves, envelope and residual of region r; returns its chi-square (0 without fit points). A
 // region whose record does not hold together is not evaluated and keeps its chi-square.
 float EvaluateRegion(Model& model, int r) {
     Region& region = model.Regions[r];
     if (!RegionConsistent(model, r)) return region.Chi2;
+    Scope s = Open(model, r);
     const PeakList peaks = ListedPeaks(region);
-    const int n = FitPoints(region);
-    for (int k = 0; k < peaks.count; ++k) ComputeCurve(model, region, peaks.slot[k], n);
-    const float sum = BuildEnvelope(model, region, peaks, n, -1);
+    const Fold fold = BuildEnvelope(s, peaks, EnsureCurves(s, peaks), -1, true);
+    if (!fold.stored) model.Run.EvaluationComplete = false;
     float chi = 0;
-    if (n >= 1) Store(chi, static_cast<double>(sum) / n);
+    if (s.n >= 1) Store(chi, static_cast<double>(fold.sum) / s.n);
     return chi;
 }
 
@@ -110,7 +472,39 @@ void EvaluateAllRegions(Model& model, bool showEach) {
     }
 }
 
+// The line shape of slot p with one parameter at a trial value.
+LineShape TrialShape(const Model& model, const Peak& peak, const Region& region, TieParam param, float value) {
+    float position = peak.Position, area = peak.Area, fwhm = peak.FWHM;
+    std::int16_t gl = peak.GL;
+    switch (param) {
+        case TieParam::Position: position = value; break;
+        case TieParam::Area: area = value; break;
+        case TieParam::FWHM: fwhm = value; break;
+        case TieParam::GL: gl = static_cast<std::int16_t>(value); break;
+    }
+    return LineShape(model, CurveCentre(position, region), area, fwhm, gl, peak.Splitting, peak.PeakType, peak.TS,
+                     peak.TL);
+}
+
+void SetParameter(Peak& peak, TieParam param, float value) {
+    if (param == TieParam::GL) {
+        peak.GL = static_cast<std::int16_t>(value);
+    } else {
+        ParameterOf(peak, param) = value;
+    }
+}
+
 }  // namespace
+
+EvaluationSession::EvaluationSession(Model& model) : model(model) {
+    EvaluationCache& cache = CacheOf(model);
+    outer = cache.session;
+    if (outer == 0) cache.session = cache.next();
+}
+
+EvaluationSession::~EvaluationSession() {
+    if (outer == 0) CacheOf(model).session = 0;
+}
 
 void CalRegionFit(Model& model) {
     model.Run.EvaluationComplete = true;
@@ -141,42 +535,75 @@ void CalOthersEnvelope(Model& model, int p) {
     model.Run.EvaluationComplete = true;
     const int r = model.CurRegion;
     if (!RegionConsistent(model, r)) return;
-    Region& region = model.Regions[r];
-    const PeakList peaks = ListedPeaks(region);
-    const int n = FitPoints(region);
-    for (int k = 0; k < peaks.count; ++k) ComputeCurve(model, region, peaks.slot[k], n);
-    BuildEnvelope(model, region, peaks, n, p);
+    Scope s = Open(model, r);
+    const PeakList peaks = ListedPeaks(s.region);
+    if (!BuildEnvelope(s, peaks, EnsureCurves(s, peaks), p, false).stored) model.Run.EvaluationComplete = false;
 }
 
 void CalPeakEnvelope(Model& model, int p) {
     model.Run.EvaluationComplete = true;
     const int r = model.CurRegion;
     if (!RegionConsistent(model, r) || !ValidSlot(p)) return;
-    Region& region = model.Regions[r];
-    const int n = FitPoints(region);
-    ComputeCurve(model, region, p, n);
-    BuildEnvelope(model, region, ListedPeaks(region), n, -1);
+    Scope s = Open(model, r);
+    const std::uint64_t own = EnsureCurve(s, p);
+    const PeakList peaks = ListedPeaks(s.region);
+    std::array<std::uint64_t, MaxPeaksPerRegion> versions{};
+    for (int k = 0; k < peaks.count; ++k) versions[k] = peaks.slot[k] == p ? own : KeptVersion(s, peaks.slot[k]);
+    if (!BuildEnvelope(s, peaks, versions, -1, false).stored) model.Run.EvaluationComplete = false;
 }
 
 float CalPeakChiSquare(Model& model, int p) {
-    constexpr float NotANumber = std::numeric_limits<float>::quiet_NaN();
     const int r = model.CurRegion;
     if (!RegionConsistent(model, r) || !ValidSlot(p)) return NotANumber;
     const Region& region = model.Regions[r];
-    const auto [n, stored] = StoreCurve(model, region, p, FitPoints(region));
-    // Summed apart from the line shapes, so that the sum's chain of roundings does not hold them up.
-    const float* curve = model.Peaks[p].Curve.data();
-    const float* residual = region.Residual.data();
-    const float* background = region.BGCurve.data();
-    const float* counts = region.FitY.data();
-    float sum = 0;
-    for (int i = 1; i <= n; ++i) {
-        const double d = static_cast<double>(residual[i]) - (static_cast<double>(curve[i]) - background[i]);
-        sum = static_cast<float>(static_cast<double>(sum) + static_cast<float>(d * d / Weight(counts[i])));
+    Peak& peak = model.Peaks[p];
+    const int m = CurvePoints(peak, FitPoints(region));
+    // The curve now holds a trial, not what is kept of it.
+    CacheOf(model).curves[p].trial = true;
+    model.Run.EvaluatedPoints += static_cast<std::uint64_t>(std::max(m, 0));
+    return ScoreShape(ShapeOf(model, peak, region), region, peak.Curve.data(), m);
+}
+
+void CalPeakChiSquares(Model& model, int p, TieParam param, const float* values, float* scores, int count) {
+    if (count <= 0) return;
+    const int r = model.CurRegion;
+    const bool scorable = RegionConsistent(model, r) && ValidSlot(p);
+    const int m = scorable ? CurvePoints(model.Peaks[p], FitPoints(model.Regions[r])) : 0;
+    if (!scorable || static_cast<long>(count) * m < ParallelWork.trials || ParallelThreads() == 1) {
+        for (int t = 0; t < count; ++t) {
+            if (ValidSlot(p)) SetParameter(model.Peaks[p], param, values[t]);
+            scores[t] = CalPeakChiSquare(model, p);
+        }
+        return;
     }
-    // A trial whose curve left the float range has no honest score.
-    if (!stored) return NotANumber;
-    return n >= 1 ? static_cast<float>(static_cast<double>(sum) / n) : 0.0f;
+    const Region& region = model.Regions[r];
+    Peak& peak = model.Peaks[p];
+    std::vector<LineShape> shapes;
+    shapes.reserve(static_cast<std::size_t>(count));
+    for (int t = 0; t < count; ++t) shapes.push_back(TrialShape(model, peak, region, param, values[t]));
+    // Each trial's curve goes to a buffer of its thread, the last one's to a buffer of its own:
+    // the peak's curve is what the last trial leaves in it.
+    std::vector<float> last(peak.Curve.size());
+    RunParallel(count, [&](int t) {
+        thread_local std::vector<float> scratch;
+        std::vector<float>& curve = t == count - 1 ? last : scratch;
+        if (curve.size() < peak.Curve.size()) curve.resize(peak.Curve.size());
+        scores[t] = ScoreShape(shapes[static_cast<std::size_t>(t)], region, curve.data(), m);
+    });
+    bool allStored = true;
+    for (int t = 0; t < count; ++t) allStored = allStored && !std::isnan(scores[t]);
+    if (!allStored) {
+        // A point left unstored keeps what the trial before left there: run them in turn.
+        for (int t = 0; t < count; ++t) {
+            SetParameter(peak, param, values[t]);
+            scores[t] = CalPeakChiSquare(model, p);
+        }
+        return;
+    }
+    SetParameter(peak, param, values[count - 1]);
+    std::copy(last.begin() + 1, last.begin() + 1 + m, peak.Curve.begin() + 1);
+    CacheOf(model).curves[p].trial = true;
+    model.Run.EvaluatedPoints += static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(m);
 }
 
 void CalAllRegions(Model& model) { EvaluateAllRegions(model, false); }

@@ -1,8 +1,12 @@
 // Evaluation of a fit: each peak's curve over the fit window, the envelope, the residual, the
-// region's chi-square and the total, with the chi-square boxes of the main window.
+// region's chi-square and the total, with the chi-square boxes of the main window. A curve is
+// computed again only when its peak, the region's window, background or shift has changed (or
+// something else wrote into it), and an envelope is rebuilt from the stored curves; what is kept
+// lives in the model's Run.Memo.
 #pragma once
 
 #include "model/model.h"
+#include "model/ties.h"
 
 namespace corvane {
 
@@ -21,6 +25,37 @@ void CalRegionIntensities(Model& model);
 // A score that cannot be computed (a curve value or a term beyond a float) is NaN.
 void CalOthersEnvelope(Model& model, int p);
 float CalPeakChiSquare(Model& model, int p);
+// The scores of `count` trial values of one parameter of p, each what CalPeakChiSquare(p) returns
+// with that value stored in p, the values taken in turn: p ends holding the last value and the
+// curve the last call leaves. Trials are scored on several threads where the region is large
+// enough for that to pay; the scores are the same.
+void CalPeakChiSquares(Model& model, int p, TieParam param, const float* values, float* scores, int count);
+
+// The least work that the evaluations share between threads: below it the threads' start and
+// wait cost more than they save (bench: the TrialBatch and Fold crossings, where the benchmarks
+// move these to time both sides). Trials times points for a batch of trials, points times
+// curves for an envelope.
+struct ParallelThresholds {
+    long trials = 2000;
+    long fold = 10000;
+};
+inline ParallelThresholds ParallelWork;
+
+// While one is open, nothing but the evaluations writes the curves or the fit window of the
+// current region, so that what they have found unchanged once they need not compare again. The
+// fast path of a search or a Newton step opens one from its CalOthersEnvelope to its last
+// evaluation, where no window event can run. Sessions nest; the outermost one counts.
+class EvaluationSession {
+public:
+    explicit EvaluationSession(Model& model);
+    ~EvaluationSession();
+    EvaluationSession(const EvaluationSession&) = delete;
+    EvaluationSession& operator=(const EvaluationSession&) = delete;
+
+private:
+    Model& model;
+    std::uint64_t outer = 0;
+};
 
 // After a search of peak p: p's curve from its present values, then the envelope and residual of
 // the whole region; the chi-square, the total and the boxes are the caller's.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,23 @@ struct ChangeMark {
     Flag Done = False;
 };
 
+struct EvaluationCache;
+
+// What the evaluations keep of the curves and envelopes they computed, so as not to compute them
+// again while their inputs stay the same (calintensities). A copy of a model starts without it
+// and computes afresh.
+class EvaluationMemo {
+public:
+    EvaluationMemo() = default;
+    EvaluationMemo(const EvaluationMemo&) {}
+    EvaluationMemo& operator=(const EvaluationMemo&) {
+        kept.reset();
+        return *this;
+    }
+
+    std::shared_ptr<EvaluationCache> kept;
+};
+
 // What the program holds only while it runs, apart from the working state: the stop request and
 // the search that are in progress, what the evaluations did, where the cursor readout goes. No
 // file holds any of it.
@@ -128,6 +146,8 @@ struct RunState {
 
     // Line-shape points computed into curves so far: the measure of a fit's work.
     std::uint64_t EvaluatedPoints = 0;
+
+    EvaluationMemo Memo;
 
     // Where the spectrum window writes its cursor readout, in the plot's user units, and the
     // readout last written there, which the next one wipes whole.

@@ -1,10 +1,14 @@
 #include "model/peakfuns.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "model/display.h"
+#include "model/expblock.h"
 #include "model/numtext.h"
+#include "model/wideloops.h"
 
 namespace corvane {
 
@@ -128,6 +132,129 @@ float LineShape::Value(const Line& l, float x) {
         case Form::Lorentzian: return static_cast<float>(l.H / (1 + t * t));
         default: return static_cast<float>(l.H * std::exp(-(1 - l.m) * Ln2 * (t * t)) / (1 + l.m * t * t));
     }
+}
+
+namespace {
+
+// Points per block of the loops below: their buffers stay in the first-level cache.
+constexpr int Block = 64;
+
+// The GL sum over one block: each step as LineShape::Value takes it, for every point at once.
+CORVANE_WIDE_LOOPS void SumBlock(const float* x, float* v, int n, double E0, double width, double H, double m,
+                                 bool tail, double HTS, double TL) {
+    double uu[Block], G[Block], y[Block], T[Block];
+    int side[Block];
+    for (int j = 0; j < n; ++j) {
+        const double u = 2 * (static_cast<double>(x[j]) - E0) / width;
+        uu[j] = u * u;
+        G[j] = -Ln2 * uu[j];
+    }
+    ExpBlock(G, n);
+    for (int j = 0; j < n; ++j) y[j] = H * ((1 - m) * G[j] + m / (1 + uu[j]));
+    if (tail) {
+        // The tail lies on the high binding-energy side only: there the second exponential. Those
+        // points usually open or close the block (energies run one way): then all at once.
+        for (int j = 0; j < n; ++j) {
+            T[j] = -6.9 * uu[j] / TL;
+            side[j] = static_cast<double>(x[j]) > E0;
+        }
+        int count = 0, leading = 0, trailing = 0;
+        for (int j = 0; j < n; ++j) count += side[j];
+        for (int j = 0; j < count; ++j) leading += side[j];
+        for (int j = n - count; j < n; ++j) trailing += side[j];
+        if (leading == count || trailing == count) {
+            const int first = leading == count ? 0 : n - count;
+            ExpBlock(T + first, count);
+            for (int j = first; j < first + count; ++j) y[j] = y[j] + HTS * (1 - G[j]) * T[j];
+        } else {
+            int index[Block];
+            double e[Block];
+            int k = 0;
+            for (int j = 0; j < n; ++j) {
+                if (side[j]) {
+                    index[k] = j;
+                    e[k++] = T[j];
+                }
+            }
+            ExpBlock(e, k);
+            for (int i = 0; i < k; ++i) {
+                const int j = index[i];
+                y[j] = y[j] + HTS * (1 - G[j]) * e[i];
+            }
+        }
+    }
+    for (int j = 0; j < n; ++j) v[j] = static_cast<float>(y[j]);
+}
+
+// The width-scaled distance of the product form, as LineShape::Value rounds it.
+void ProductDistances(const float* x, int n, double E0, double width, double* t) {
+    for (int j = 0; j < n; ++j) t[j] = static_cast<float>(static_cast<double>(x[j]) - E0) / width;
+}
+
+CORVANE_WIDE_LOOPS void GaussianBlock(const float* x, float* v, int n, double E0, double width, double H) {
+    double t[Block], e[Block];
+    ProductDistances(x, n, E0, width, t);
+    for (int j = 0; j < n; ++j) e[j] = -Ln2 * (t[j] * t[j]);
+    ExpBlock(e, n);
+    for (int j = 0; j < n; ++j) v[j] = static_cast<float>(H * e[j]);
+}
+
+CORVANE_WIDE_LOOPS void LorentzianBlock(const float* x, float* v, int n, double E0, double width, double H) {
+    double t[Block];
+    ProductDistances(x, n, E0, width, t);
+    for (int j = 0; j < n; ++j) v[j] = static_cast<float>(H / (1 + t[j] * t[j]));
+}
+
+CORVANE_WIDE_LOOPS void ProductBlock(const float* x, float* v, int n, double E0, double width, double H, double m) {
+    double t[Block], e[Block];
+    ProductDistances(x, n, E0, width, t);
+    const double c = -(1 - m) * Ln2;
+    for (int j = 0; j < n; ++j) e[j] = c * (t[j] * t[j]);
+    ExpBlock(e, n);
+    for (int j = 0; j < n; ++j) v[j] = static_cast<float>(H * e[j] / (1 + m * t[j] * t[j]));
+}
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+}  // namespace
+
+void LineShape::LineValues(const Line& l, const float* x, float* v, int n) {
+    switch (l.form) {
+        case Form::None: std::fill(v, v + n, 0.0f); return;
+        case Form::Sum: return SumBlock(x, v, n, l.E0, l.width, l.H, l.m, l.tail, l.HTS, l.TL);
+        case Form::Gaussian: return GaussianBlock(x, v, n, l.E0, l.width, l.H);
+        case Form::Lorentzian: return LorentzianBlock(x, v, n, l.E0, l.width, l.H);
+        case Form::Product: return ProductBlock(x, v, n, l.E0, l.width, l.H, l.m);
+    }
+}
+
+void LineShape::Values(const float* x, float* v, int n) const {
+    for (int i = 0; i < n; i += Block) {
+        const int b = std::min(Block, n - i);
+        if (count == 0) {
+            std::fill(v + i, v + i + b, 0.0f);
+        } else if (count == 1) {
+            LineValues(lines[0], x + i, v + i, b);
+        } else {
+            float second[Block];
+            LineValues(lines[0], x + i, v + i, b);
+            LineValues(lines[1], x + i, second, b);
+            for (int j = 0; j < b; ++j) v[i + j] = static_cast<float>(static_cast<double>(v[i + j]) + second[j]);
+        }
+    }
+}
+
+bool LineShape::Same(const Line& a, const Line& b) {
+    return a.form == b.form && a.tail == b.tail && SameBits(a.E0, b.E0) && SameBits(a.width, b.width) &&
+           SameBits(a.H, b.H) && SameBits(a.m, b.m) && SameBits(a.HTS, b.HTS) && SameBits(a.TL, b.TL);
+}
+
+bool LineShape::operator==(const LineShape& other) const {
+    if (count != other.count) return false;
+    for (int k = 0; k < count; ++k) {
+        if (!Same(lines[k], other.lines[k])) return false;
+    }
+    return true;
 }
 
 LineShape::LineShape(const Model& model, float E0, float Area, float FWHM, std::int16_t GL, float Splitting,

@@ -29,6 +29,13 @@ public:
         return count == 1 ? Value(lines[0], x) : 0.0f;
     }
 
+    // The values at x[0] .. x[n - 1] into v, each the very float that operator() gives: one loop
+    // over the points for each line form, the exponentials taken a block at a time.
+    void Values(const float* x, float* v, int n) const;
+
+    // Built from the same numbers throughout (bit for bit), so the same value everywhere.
+    bool operator==(const LineShape& other) const;
+
 private:
     enum class Form { None, Sum, Gaussian, Lorentzian, Product };
     struct Line {
@@ -39,6 +46,8 @@ private:
     };
     static Line MakeLine(const Model& model, float E0, float Area, float FWHM, std::int16_t GL, float TS, float TL);
     static float Value(const Line& line, float x);
+    static void LineValues(const Line& line, const float* x, float* v, int n);
+    static bool Same(const Line& a, const Line& b);
 
     Line lines[2];
     int count = 0;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "recording_display.h"
 
@@ -163,6 +166,71 @@ TEST_F(LineShape, PDoubletHasTwoMaximaTheFirstTwiceTheSecond) {
     EXPECT_NEAR(best1 / best2, 2.0, 0.01);
     EXPECT_GT(at(100), at(99.9f));
     EXPECT_GT(at(100), at(100.1f));
+}
+
+struct GridShape {
+    const char* what;
+    Form form;
+    std::int16_t type, gl;
+    float fwhm, splitting, ts, tl, area;
+};
+
+// The loops over a block of points give every point exactly the value of the point-by-point
+// form: every line form and doublet, a grid running down (as binding energies do), up, or to
+// and fro (the tail's side then comes in pieces), points right on a line, and widths so narrow
+// that most points lie far beyond the line's reach.
+TEST_F(LineShape, ValuesOverAGridAreEachPointsValueBitForBit) {
+    const GridShape shapes[] = {
+        {"sum, no tail", Form::Sum, 1, 30, 1.2f, 0, 0, 1, 1000},
+        {"sum, tail", Form::Sum, 1, 30, 1.2f, 0, 0.4f, 2, 1000},
+        {"sum, short tail, pure Gaussian", Form::Sum, 1, 0, 0.9f, 0, 0.7f, 0.05f, 500},
+        {"sum, GL beyond 100", Form::Sum, 1, 120, 1.1f, 0, 0.2f, 3, 500},
+        {"sum, f doublet with tail", Form::Sum, 4, 40, 1.0f, 3.67f, 0.3f, 1.5f, 900},
+        {"product, mixed", Form::Product, 1, 55, 1.2f, 0, 0, 1, 1000},
+        {"product, Gaussian", Form::Product, 1, 0, 1.2f, 0, 0, 1, 1000},
+        {"product, Lorentzian", Form::Product, 1, 100, 1.2f, 0, 0, 1, 1000},
+        {"product, p doublet", Form::Product, 2, 20, 1.0f, 5.3f, 0, 1, 900},
+        {"product, d doublet", Form::Product, 3, 80, 0.8f, 6.0f, 0, 1, 900},
+        {"product, narrow", Form::Product, 1, 30, 0.02f, 0, 0, 1, 50},
+        {"sum, narrow with tail", Form::Sum, 1, 10, 0.02f, 0, 0.5f, 0.5f, 50},
+        {"no width", Form::Sum, 1, 30, 0, 0, 0, 1, 1000},
+        {"no type", Form::Product, 7, 30, 1.2f, 0, 0, 1, 1000},
+    };
+    const float E0 = 284.6f;
+    for (const GridShape& c : shapes) {
+        SCOPED_TRACE(c.what);
+        use(c.form);
+        const corvane::LineShape shape(model, E0, c.area, c.fwhm, c.gl, c.splitting, c.type, c.ts, c.tl);
+        for (int n : {0, 1, 5, 63, 64, 65, 130, 301}) {
+            for (int order = 0; order < 3; ++order) {
+                std::vector<float> x(static_cast<std::size_t>(n));
+                for (int i = 0; i < n; ++i) {
+                    const float down = 300 - 0.1f * static_cast<float>(i);
+                    x[static_cast<std::size_t>(i)] = order == 0 ? down : order == 1 ? 270 + 0.1f * i : (i % 2 ? down : 569 - down);
+                }
+                if (n > 3) x[3] = E0;
+                std::vector<float> v(static_cast<std::size_t>(n), -1);
+                shape.Values(x.data(), v.data(), n);
+                for (int i = 0; i < n; ++i) {
+                    const float one = shape(x[static_cast<std::size_t>(i)]);
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(v[static_cast<std::size_t>(i)]), std::bit_cast<std::uint32_t>(one))
+                        << "x=" << x[static_cast<std::size_t>(i)] << " n=" << n << " order=" << order;
+                }
+            }
+        }
+    }
+}
+
+// Shapes are the same exactly when made from the same values.
+TEST_F(LineShape, ShapesCompareByTheirValues) {
+    use(Form::Sum);
+    const corvane::LineShape a(model, 284.6f, 1000, 1.2f, 30, 0, 1, 0.4f, 2);
+    EXPECT_TRUE(a == corvane::LineShape(model, 284.6f, 1000, 1.2f, 30, 0, 1, 0.4f, 2));
+    EXPECT_FALSE(a == corvane::LineShape(model, 284.6f, 1000.0001f, 1.2f, 30, 0, 1, 0.4f, 2));
+    EXPECT_FALSE(a == corvane::LineShape(model, 284.6f, 1000, 1.2f, 30, 0, 1, 0.4f, 2.5f));
+    EXPECT_FALSE(a == corvane::LineShape(model, 284.6f, 1000, 1.2f, 30, 1, 2, 0.4f, 2));
+    use(Form::Product);
+    EXPECT_FALSE(a == corvane::LineShape(model, 284.6f, 1000, 1.2f, 30, 0, 1, 0.4f, 2));
 }
 
 struct ReadoutCase {

@@ -1,0 +1,76 @@
+// What the evaluations of a model keep between calls (its Run.Memo): each peak's curve with the
+// values it was made from, each region's fit window as last seen, and the envelopes and
+// residuals built lately. A kept result is used only where computing it again would store the
+// very same floats: its inputs are unchanged, and every value it stored was finite (a value
+// that is not finite is not stored, and then the result depends on what the arrays held).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/model.h"
+#include "model/peakfuns.h"
+
+namespace corvane {
+
+// FitX, FitY and BGCurve of a region over its fit points as last seen; the version changes
+// whenever one of them does.
+struct WindowRecord {
+    int points = -1;
+    std::vector<float> x, counts, background;
+    std::uint64_t version = 0;
+    std::uint64_t checked = 0;  // the session in which they were last found the same
+};
+
+// A peak's curve as the evaluations last stored it in full.
+struct CurveRecord {
+    int region = -1;
+    std::uint64_t window = 0;  // the version of the window it was computed over
+    int points = 0;
+    std::optional<LineShape> shape;
+    std::vector<float> values;  // Curve(1..points)
+    std::uint64_t version = 0;  // 0: nothing kept; otherwise changes whenever the values do
+    bool trial = false;         // the curve holds a trial's values meanwhile, not these
+    std::uint64_t checked = 0;  // the session in which the curve was last found to hold them
+};
+
+// An envelope and residual built from the curves of given versions, one peak left out or none.
+struct FoldRecord {
+    std::uint64_t window = 0;  // 0: nothing kept
+    int points = 0;
+    int excluded = -1;
+    int count = 0;
+    std::array<int, MaxPeaksPerRegion> slots{};
+    std::array<std::uint64_t, MaxPeaksPerRegion> versions{};
+    std::vector<float> envelope, residual;
+    bool summed = false;  // whether `sum` holds the chi-square sum
+    float sum = 0;
+    std::uint64_t used = 0;  // when last used, to replace the oldest
+};
+
+// The envelope after each of the first curves of a region's list, of given versions, in list
+// order: a fold of the same first curves starts after them.
+struct PrefixRecord {
+    std::uint64_t window = 0;  // 0: nothing kept
+    int points = 0;
+    int count = 0;
+    std::array<int, MaxPeaksPerRegion> slots{};
+    std::array<std::uint64_t, MaxPeaksPerRegion> versions{};
+    std::vector<float> states;  // envelope k at point i in states[k * points + i], i from 1
+};
+
+struct EvaluationCache {
+    std::array<WindowRecord, RegionCount> windows;
+    std::array<CurveRecord, PeakSlotCount> curves;
+    std::array<std::array<FoldRecord, 3>, RegionCount> folds;
+    std::array<PrefixRecord, RegionCount> prefixes;
+    std::vector<double> terms;  // room for the chi-square terms of a fold
+    std::uint64_t session = 0;  // the EvaluationSession open, 0 for none
+    std::uint64_t counter = 0;  // the last version handed out
+
+    std::uint64_t next() { return ++counter; }
+};
+
+}  // namespace corvane
