@@ -1,12 +1,18 @@
-// The region fit: the engine should add little around the evaluations it asks for, and a long
-// region with many peaks should fit in a time a user can wait for.
+// The region fit: the engine should add little around the evaluations it asks for, a long
+// region with many peaks should fit in a time a user can wait for, many times faster than the
+// engine as it stood before (todays_engine.h), and its cost should grow with the peaks hardly
+// faster than their number.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
 
 #include "bench_region.h"
 #include "fitting/fitregion.h"
 #include "model/calintensities.h"
 #include "null_display.h"
 #include "ratios.h"
+#include "todays_engine.h"
 
 namespace {
 
@@ -20,24 +26,43 @@ void SearchLevels(FitOptions& o, int trials) {
     o.FWHMSearch[0] = {True, 0.2f, 0.05f};
 }
 
+void NewtonLevels(FitOptions& o, int trials) {
+    o.UseNewtonMethod = 1;
+    o.NewtonTrials = static_cast<std::int16_t>(trials);
+    o.PosNewton[0] = {True, 0.01f};
+    o.AreaNewton[0] = {True, 0.01f};
+    o.FWHMNewton[0] = {True, 0.01f};
+}
+
 // A region ready to fit, kept whole so that every round starts from the same state.
 struct FitFixture {
     NullDisplay display;
     Model start{display}, model{display};
-    FitFixture(int points, int peaks, int trials) {
+    FitFixture(int points, int peaks, int trials, bool newton = false) {
         BuildBenchRegion(start, points, peaks, false);
         for (int k = 0; k < peaks; ++k) {
             start.Peaks[k].Position += 0.15f;
             start.Peaks[k].GLFixed = 0;
         }
         CalRegionIntensities(start);
-        SearchLevels(start.Options, trials);
+        if (newton) {
+            NewtonLevels(start.Options, trials);
+        } else {
+            SearchLevels(start.Options, trials);
+        }
     }
     // One fit from the start; the line-shape points it evaluated.
     double fit() {
         model = start;
         model.Run.EvaluatedPoints = 0;
         FitRegion(model);
+        return static_cast<double>(model.Run.EvaluatedPoints);
+    }
+    // The same fit by the engine as it stood before.
+    double fitToday() {
+        model = start;
+        model.Run.EvaluatedPoints = 0;
+        today::FitRegion(model);
         return static_cast<double>(model.Run.EvaluatedPoints);
     }
     // The fast score of one peak over the same region, for comparison per point.
@@ -56,12 +81,37 @@ void LongFit(benchmark::State& state) {
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// One fit by the engine and one by today's, timed in turn.
+void Beside(const std::string& label, const std::string& name, FitFixture* f, double target) {
+    RegisterPairedRatio(label, name, [f] { f->fit(); }, [f] { f->fitToday(); }, target);
+}
+
 const bool registered = [] {
     static FitFixture small(1000, 4, 2);
     RegisterPairedRatioPerItem("FitRegion per evaluated point over CalPeakChiSquare per point (1000 points, 4 peaks)",
                                "FitRegion/1000x4/paired", [] { return small.fit(); }, [] { return small.scores(); },
                                1.25);
     benchmark::RegisterBenchmark("FitRegion/5000x10", LongFit)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+    static FitFixture search4(5000, 4, 2), search10(5000, 10, 2), newton4(5000, 4, 2, true), newton10(5000, 10, 2, true);
+    Beside("search fit, 5000 points, 10 peaks: the engine's time over today's (at least 4 times faster)",
+           "FitRegion/5000x10/search/today", &search10, 0.25);
+    Beside("search fit, 5000 points, 4 peaks: the engine's time over today's", "FitRegion/5000x4/search/today",
+           &search4, 0);
+    Beside("Newton fit, 5000 points, 10 peaks: the engine's time over today's", "FitRegion/5000x10/newton/today",
+           &newton10, 0);
+    Beside("Newton fit, 5000 points, 4 peaks: the engine's time over today's", "FitRegion/5000x4/newton/today",
+           &newton4, 0);
+    // Growth with the peaks: 10 over 4 peaks at most 2.5^1.1.
+    const double k11 = std::pow(2.5, 1.1);
+    RegisterPairedRatio("search fit, 5000 points: 10 peaks over 4 (at most 2.5^1.1 = 2.74)", "FitRegion/5000/10over4",
+                        [] { search10.fit(); }, [] { search4.fit(); }, k11);
+    RegisterPairedRatio("search fit, 5000 points, today's engine: 10 peaks over 4", "FitRegion/5000/10over4/today",
+                        [] { search10.fitToday(); }, [] { search4.fitToday(); }, 0);
+    RegisterPairedRatio("Newton fit, 5000 points: 10 peaks over 4", "FitRegion/5000/10over4/newton",
+                        [] { newton10.fit(); }, [] { newton4.fit(); }, 0);
+    RegisterPairedRatio("Newton fit, 5000 points, today's engine: 10 peaks over 4", "FitRegion/5000/10over4/newton/today",
+                        [] { newton10.fitToday(); }, [] { newton4.fitToday(); }, 0);
     return true;
 }();
 
