@@ -18,22 +18,6 @@ namespace {
 
 using namespace corvane;
 
-void SearchLevels(FitOptions& o, int trials) {
-    o.UseNewtonMethod = 0;
-    o.SearchTrials = static_cast<std::int16_t>(trials);
-    o.PosSearch[0] = {True, 0.2f, 0.05f};
-    o.AreaSearch[0] = {True, 4, 1};
-    o.FWHMSearch[0] = {True, 0.2f, 0.05f};
-}
-
-void NewtonLevels(FitOptions& o, int trials) {
-    o.UseNewtonMethod = 1;
-    o.NewtonTrials = static_cast<std::int16_t>(trials);
-    o.PosNewton[0] = {True, 0.01f};
-    o.AreaNewton[0] = {True, 0.01f};
-    o.FWHMNewton[0] = {True, 0.01f};
-}
-
 // A region ready to fit, kept whole so that every round starts from the same state.
 struct FitFixture {
     NullDisplay display;
@@ -46,25 +30,28 @@ struct FitFixture {
         }
         CalRegionIntensities(start);
         if (newton) {
-            NewtonLevels(start.Options, trials);
+            UseNewtonLevels(start.Options, trials);
         } else {
-            SearchLevels(start.Options, trials);
+            UseSearchLevels(start.Options, trials, false);
         }
     }
     // One fit from the start; the line-shape points it evaluated.
     double fit() {
+        prepare();
+        return run();
+    }
+    // The start made ready as a fit finds it in the program, the region just evaluated (a copy of
+    // a model keeps none of its evaluations), then the fit alone, by the engine or by today's.
+    void prepare() {
         model = start;
+        CalRegionIntensities(model);
         model.Run.EvaluatedPoints = 0;
+    }
+    double run() {
         FitRegion(model);
         return static_cast<double>(model.Run.EvaluatedPoints);
     }
-    // The same fit by the engine as it stood before.
-    double fitToday() {
-        model = start;
-        model.Run.EvaluatedPoints = 0;
-        today::FitRegion(model);
-        return static_cast<double>(model.Run.EvaluatedPoints);
-    }
+    void runToday() { today::FitRegion(model); }
     // The fast score of one peak over the same region, for comparison per point.
     double scores() {
         CalOthersEnvelope(start, 1);
@@ -81,9 +68,25 @@ void LongFit(benchmark::State& state) {
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// One fit by the engine and one by today's, timed in turn.
+// One fit by the engine and one by today's, timed in turn, each from a fresh copy of the start.
 void Beside(const std::string& label, const std::string& name, FitFixture* f, double target) {
-    RegisterPairedRatio(label, name, [f] { f->fit(); }, [f] { f->fitToday(); }, target);
+    RegisterPreparedPairedRatio(
+        label, name, [f] { f->prepare(); }, [f] { f->run(); }, [f] { f->prepare(); }, [f] { f->runToday(); }, target);
+}
+
+// The same fit on two regions, timed in turn.
+void Growth(const std::string& label, const std::string& name, FitFixture* more, FitFixture* fewer, bool today,
+            double target) {
+    auto run = [today](FitFixture* f) {
+        if (today) {
+            f->runToday();
+        } else {
+            f->run();
+        }
+    };
+    RegisterPreparedPairedRatio(
+        label, name, [more] { more->prepare(); }, [more, run] { run(more); }, [fewer] { fewer->prepare(); },
+        [fewer, run] { run(fewer); }, target);
 }
 
 const bool registered = [] {
@@ -104,14 +107,13 @@ const bool registered = [] {
            &newton4, 0);
     // Growth with the peaks: 10 over 4 peaks at most 2.5^1.1.
     const double k11 = std::pow(2.5, 1.1);
-    RegisterPairedRatio("search fit, 5000 points: 10 peaks over 4 (at most 2.5^1.1 = 2.74)", "FitRegion/5000/10over4",
-                        [] { search10.fit(); }, [] { search4.fit(); }, k11);
-    RegisterPairedRatio("search fit, 5000 points, today's engine: 10 peaks over 4", "FitRegion/5000/10over4/today",
-                        [] { search10.fitToday(); }, [] { search4.fitToday(); }, 0);
-    RegisterPairedRatio("Newton fit, 5000 points: 10 peaks over 4", "FitRegion/5000/10over4/newton",
-                        [] { newton10.fit(); }, [] { newton4.fit(); }, 0);
-    RegisterPairedRatio("Newton fit, 5000 points, today's engine: 10 peaks over 4", "FitRegion/5000/10over4/newton/today",
-                        [] { newton10.fitToday(); }, [] { newton4.fitToday(); }, 0);
+    Growth("search fit, 5000 points: 10 peaks over 4 (at most 2.5^1.1 = 2.74)", "FitRegion/5000/10over4", &search10,
+           &search4, false, k11);
+    Growth("search fit, 5000 points, today's engine: 10 peaks over 4", "FitRegion/5000/10over4/today", &search10,
+           &search4, true, 0);
+    Growth("Newton fit, 5000 points: 10 peaks over 4", "FitRegion/5000/10over4/newton", &newton10, &newton4, false, 0);
+    Growth("Newton fit, 5000 points, today's engine: 10 peaks over 4", "FitRegion/5000/10over4/newton/today",
+           &newton10, &newton4, true, 0);
     return true;
 }();
 

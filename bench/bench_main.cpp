@@ -83,24 +83,51 @@ void RegisterPairedRatio(std::string label, std::string name, std::function<void
         [denominator] { return denominator(), 1.0; }, target);
 }
 
-void RegisterPairedRatioPerItem(std::string label, std::string name, std::function<double()> numerator,
-                                std::function<double()> denominator, double target) {
+namespace {
+
+// Each round: prepare and time one side, then the other; the median of the rounds' ratios.
+void RegisterRounds(std::string label, std::string name, std::function<void()> prepareNumerator,
+                    std::function<double()> numerator, std::function<void()> prepareDenominator,
+                    std::function<double()> denominator, double target) {
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
         using Clock = std::chrono::steady_clock;
         std::vector<double> ratios;
         for (auto _ : state) {
+            state.PauseTiming();
+            if (prepareNumerator) prepareNumerator();
+            state.ResumeTiming();
             const auto t0 = Clock::now();
             const double a = numerator();
             const auto t1 = Clock::now();
-            const double b = denominator();
+            state.PauseTiming();
+            if (prepareDenominator) prepareDenominator();
+            state.ResumeTiming();
             const auto t2 = Clock::now();
+            const double b = denominator();
+            const auto t3 = Clock::now();
             ratios.push_back(std::chrono::duration<double>(t1 - t0).count() / a /
-                             (std::chrono::duration<double>(t2 - t1).count() / b));
+                             (std::chrono::duration<double>(t3 - t2).count() / b));
         }
         std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
         state.counters["ratio"] = ratios[ratios.size() / 2];
     });
     Ratios().push_back({std::move(label), std::move(name), "", target});
+}
+
+}  // namespace
+
+void RegisterPairedRatioPerItem(std::string label, std::string name, std::function<double()> numerator,
+                                std::function<double()> denominator, double target) {
+    RegisterRounds(std::move(label), std::move(name), nullptr, std::move(numerator), nullptr, std::move(denominator),
+                   target);
+}
+
+void RegisterPreparedPairedRatio(std::string label, std::string name, std::function<void()> prepareNumerator,
+                                 std::function<void()> numerator, std::function<void()> prepareDenominator,
+                                 std::function<void()> denominator, double target) {
+    RegisterRounds(
+        std::move(label), std::move(name), std::move(prepareNumerator), [numerator] { return numerator(), 1.0; },
+        std::move(prepareDenominator), [denominator] { return denominator(), 1.0; }, target);
 }
 
 int main(int argc, char** argv) {

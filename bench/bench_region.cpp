@@ -33,3 +33,23 @@ void BuildBenchRegion(Model& model, int n, int peaks, bool glSum) {
     }
     CalRegionIntensities(model);
 }
+
+void UseSearchLevels(FitOptions& o, int trials, bool fine) {
+    o.UseNewtonMethod = 0;
+    o.SearchTrials = static_cast<std::int16_t>(trials);
+    o.PosSearch[0] = {True, 0.2f, 0.05f};
+    o.AreaSearch[0] = {True, 4, 1};
+    o.FWHMSearch[0] = {True, 0.2f, 0.05f};
+    if (!fine) return;
+    o.PosSearch[1] = {True, 0.04f, 0.01f};
+    o.AreaSearch[1] = {True, 0.8f, 0.2f};
+    o.FWHMSearch[1] = {True, 0.04f, 0.01f};
+}
+
+void UseNewtonLevels(FitOptions& o, int trials) {
+    o.UseNewtonMethod = 1;
+    o.NewtonTrials = static_cast<std::int16_t>(trials);
+    o.PosNewton[0] = {True, 0.01f};
+    o.AreaNewton[0] = {True, 0.01f};
+    o.FWHMNewton[0] = {True, 0.01f};
+}

@@ -123,17 +123,9 @@ void CompareFits(Tally& tally, const std::string& name, RecordingDisplay& displa
 }
 
 void SetLevels(FitOptions& o, int trials) {
-    o.SearchTrials = o.NewtonTrials = static_cast<std::int16_t>(trials);
+    UseSearchLevels(o, trials, true);
+    UseNewtonLevels(o, trials);
     o.Tolerance = 0;
-    o.PosSearch[0] = {True, 0.2f, 0.05f};
-    o.PosSearch[1] = {True, 0.04f, 0.01f};
-    o.AreaSearch[0] = {True, 4, 1};
-    o.AreaSearch[1] = {True, 0.8f, 0.2f};
-    o.FWHMSearch[0] = {True, 0.2f, 0.05f};
-    o.FWHMSearch[1] = {True, 0.04f, 0.01f};
-    o.PosNewton[0] = {True, 0.01f};
-    o.AreaNewton[0] = {True, 0.01f};
-    o.FWHMNewton[0] = {True, 0.01f};
     o.FWHMNewton[1] = {True, 0.003f};
 }
 
@@ -245,19 +237,10 @@ void Ties(Tally& tally, RecordingDisplay& display) {
             start.Peaks[q].Position += 0.1f;
             start.Peaks[q].GLFixed = 0;
         }
-        auto tie = [&](TieParam param, int ref, int q, std::int16_t op, float arg) {
-            ParamConstraint& c = TieBlock(start, param, q);
-            c.Linked = True;
-            c.RefPeak = static_cast<std::int16_t>(ref);
-            c.ArgType = op;
-            c.Arg = arg;
-            TieBlock(start, param, ref).HasDependants = True;
-            ApplyConstraint(start, param, ref, q);
-        };
-        tie(TieParam::FWHM, 0, 1, 0, 0.0f);
-        tie(TieParam::Area, 0, 2, 2, 0.5f);
-        tie(TieParam::GL, 0, 3, 0, 5.0f);
-        tie(TieParam::Position, 1, 20, 0, -1.0f);  // a dependant in region 1
+        TiePeak(start, TieParam::FWHM, 1, 0, 0, 0.0f);
+        TiePeak(start, TieParam::Area, 2, 0, 2, 0.5f);
+        TiePeak(start, TieParam::GL, 3, 0, 0, 5.0f);
+        TiePeak(start, TieParam::Position, 20, 1, 0, -1.0f);  // a dependant in region 1
         start.CurRegion = 0;
         CalAllFittedRegions(start);
         SetLevels(start.Options, 2);

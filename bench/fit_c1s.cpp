@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_region.h"
 #include "files/imports.h"
 #include "files/optionsfile.h"
 #include "files/textinput.h"
@@ -40,26 +41,6 @@ void AddPeaks(Model& model) {
         peak.Height = Starts[k].height / region.HeightUnit;
         peak.Area = HeightToArea(model, peak.Height, peak.FWHM, peak.GL, peak.PeakType, peak.TS, peak.TL);
     }
-}
-
-void UseNewton(FitOptions& o, int trials) {
-    o.UseNewtonMethod = 1;
-    o.NewtonTrials = static_cast<std::int16_t>(trials);
-    o.PosNewton[0] = {True, 0.01f};
-    o.AreaNewton[0] = {True, 0.01f};
-    o.FWHMNewton[0] = {True, 0.01f};
-}
-
-void UseSearch(FitOptions& o, int trials) {
-    o.UseNewtonMethod = 0;
-    o.SearchTrials = static_cast<std::int16_t>(trials);
-    o.Tolerance = 1e-5f;
-    o.PosSearch[0] = {True, 0.2f, 0.05f};
-    o.PosSearch[1] = {True, 0.04f, 0.01f};
-    o.AreaSearch[0] = {True, 4, 1};
-    o.AreaSearch[1] = {True, 0.8f, 0.2f};
-    o.FWHMSearch[0] = {True, 0.2f, 0.05f};
-    o.FWHMSearch[1] = {True, 0.04f, 0.01f};
 }
 
 }  // namespace
@@ -101,9 +82,10 @@ int main(int argc, char** argv) {
     if (!optionsFile) {
         const int trials = std::atoi(argv[3]);
         if (method == "newton") {
-            UseNewton(model.Options, trials);
+            UseNewtonLevels(model.Options, trials);
         } else {
-            UseSearch(model.Options, trials);
+            UseSearchLevels(model.Options, trials, true);
+            model.Options.Tolerance = 1e-5f;
         }
     }
     model.Run.EvaluatedPoints = 0;

@@ -18,3 +18,7 @@ void RegisterPairedRatio(std::string label, std::string name, std::function<void
 // The same with the time per item: each side returns how many items it processed.
 void RegisterPairedRatioPerItem(std::string label, std::string name, std::function<double()> numerator,
                                 std::function<double()> denominator, double target);
+// The same with an untimed preparation before each side's run (a fresh copy of a model, say).
+void RegisterPreparedPairedRatio(std::string label, std::string name, std::function<void()> prepareNumerator,
+                                 std::function<void()> numerator, std::function<void()> prepareDenominator,
+                                 std::function<void()> denominator, double target);

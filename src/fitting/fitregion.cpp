@@ -2,6 +2,7 @@
 
 #include "fitting/newton.h"
 #include "fitting/optimise.h"
+#include "model/calintensities.h"
 #include "model/display.h"
 #include "model/peaklist.h"
 #include "model/redraw.h"
@@ -51,6 +52,9 @@ bool PeakParameters(Model& model, int p) {
 
 void FitRegion(Model& model) {
     if (!ValidRegion(model.CurRegion)) return;
+    // While a fit runs, the windows that could write a curve or a fit window are locked: only the
+    // options (whose line form every evaluation compares) and the stop request can change.
+    EvaluationSession session(model);
     const Region& region = model.Regions[model.CurRegion];
     Display& ui = model.display();
     if (!UsesNewton(model)) {
@@ -87,6 +91,7 @@ void FitRegion(Model& model) {
 
 void FitAllRegions(Model& model) {
     {
+        EvaluationSession session(model);  // as in FitRegion
         CurrentRegionScope current(model);
         const int trials = UsesNewton(model) ? model.Options.NewtonTrials : model.Options.SearchTrials;
         for (int t = 1; t <= trials && !Stopped(model); ++t) {

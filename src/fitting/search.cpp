@@ -126,7 +126,8 @@ void ScanGL(Model& model, Path path, int p, float& best) {
         if (block.RangeOn && centre + e < block.Low) e = F(static_cast<double>(block.Low) - centre);
         if (block.RangeOn && centre + e > block.High) e = F(static_cast<double>(block.High) - centre);
         // Limits from a file can lie outside 0..100: the trial stays inside.
-        trials.push_back(static_cast<float>(std::clamp(numtext::RoundHalfEven(centre + static_cast<double>(e)), 0.0, 100.0)));
+        const double g = std::clamp(numtext::RoundHalfEven(centre + static_cast<double>(e)), 0.0, 100.0);
+        trials.push_back(static_cast<float>(g));
     }
     ScoreTrials(model, path, TieParam::GL, p, trials, b, best);
     model.SavedPeak.GL = b;

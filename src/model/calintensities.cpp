@@ -1,6 +1,7 @@
 #include "model/calintensities.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -26,7 +27,6 @@ constexpr float NotANumber = std::numeric_limits<float>::quiet_NaN();
 
 // Points per block of the loops below: their buffers stay in the first-level cache.
 constexpr int Block = 256;
-
 
 // What Store refuses, as a comparison the loops can take without a call.
 inline bool Finite(float f) { return std::fabs(f) <= FloatMax; }
@@ -69,6 +69,15 @@ bool Holds(const std::vector<float>& kept, const FloatArray& a, int n) {
 
 void Keep(std::vector<float>& kept, const FloatArray& a, int n) { kept.assign(a.begin() + 1, a.begin() + 1 + n); }
 
+// A curve's point as Store stores it: the line's value on top of the background, or, where that
+// is not finite, what the point held.
+inline void StorePoint(float& point, float value, float background, unsigned& refused) {
+    const float y = static_cast<float>(static_cast<double>(value) + background);
+    const bool stored = Finite(y);
+    point = stored ? y : point;
+    refused |= !stored;
+}
+
 // ---- the loops ----------------------------------------------------------------------------
 
 // curve(1..m) := the shape on top of the background; a point that is not finite keeps what it
@@ -81,20 +90,15 @@ CORVANE_WIDE_LOOPS bool WriteCurve(const LineShape& shape, const Region& region,
         shape.Values(&region.FitX[i], v, b);
         const float* background = &region.BGCurve[i];
         float* c = curve + i;
-        for (int j = 0; j < b; ++j) {
-            const float y = static_cast<float>(static_cast<double>(v[j]) + background[j]);
-            const bool stored = Finite(y);
-            c[j] = stored ? y : c[j];
-            refused |= !stored;
-        }
+        for (int j = 0; j < b; ++j) StorePoint(c[j], v[j], background[j], refused);
     }
     return refused == 0;
 }
 
 // The fast score of a shape: its curve written into curve(1..m) as WriteCurve does, then
 // (1/m) times the sum of (residual - (curve - background))^2 / weight, each term rounded to a
-// float and added in point order. NaN when a point of the curve was not stored.
-CORVANE_WIDE_LOOPS float ScoreShape(const LineShape& shape, const Region& region, float* curve, int m) {
+// float and added in point order. NaN when a point of the curve was not stored (`whole` false).
+CORVANE_WIDE_LOOPS float ScoreShape(const LineShape& shape, const Region& region, float* curve, int m, bool& whole) {
     float v[Block], terms[Block];
     unsigned refused = 0;
     float sum = 0;
@@ -106,10 +110,7 @@ CORVANE_WIDE_LOOPS float ScoreShape(const LineShape& shape, const Region& region
         const float* counts = &region.FitY[i];
         float* c = curve + i;
         for (int j = 0; j < b; ++j) {
-            const float y = static_cast<float>(static_cast<double>(v[j]) + background[j]);
-            const bool stored = Finite(y);
-            c[j] = stored ? y : c[j];
-            refused |= !stored;
+            StorePoint(c[j], v[j], background[j], refused);
             const double d = static_cast<double>(residual[j]) - (static_cast<double>(c[j]) - background[j]);
             terms[j] = static_cast<float>(d * d / Weight(counts[j]));
         }
@@ -117,6 +118,7 @@ CORVANE_WIDE_LOOPS float ScoreShape(const LineShape& shape, const Region& region
         // floats closely enough that rounding it to a float rounds the sum once.
         for (int j = 0; j < b; ++j) sum += terms[j];
     }
+    whole = refused == 0;
     if (refused) return NotANumber;
     return m >= 1 ? static_cast<float>(static_cast<double>(sum) / m) : 0.0f;
 }
@@ -173,9 +175,10 @@ struct FoldPart {
 CORVANE_WIDE_LOOPS FoldPart FoldRange(const FoldArrays& a, int from, int to, double* terms) {
     FoldPart part;
     float e[Block];
-    double t[Block];
+    double t[Block], g[Block];
     for (int i = from; i <= to; i += Block) {
         const int b = std::min(Block, to - i + 1);
+        for (int j = 0; j < b; ++j) g[j] = a.background[i + j];
         if (a.start) {
             for (int j = 0; j < b; ++j) e[j] = a.start[i + j];
         } else {
@@ -188,7 +191,6 @@ CORVANE_WIDE_LOOPS FoldPart FoldRange(const FoldArrays& a, int from, int to, dou
         }
         for (int k = 0; k < a.count; ++k) {
             const float* c = a.curves[k] + i;
-            const float* g = a.background + i;
             const int top = std::clamp(a.ends[k] - i + 1, 0, b);
             for (int j = 0; j < top; ++j) {
                 const float next = static_cast<float>(static_cast<double>(c[j]) + e[j] - g[j]);
@@ -196,7 +198,9 @@ CORVANE_WIDE_LOOPS FoldPart FoldRange(const FoldArrays& a, int from, int to, dou
                 e[j] = stored ? next : e[j];
                 part.refused |= !stored;
             }
-            if (a.states[k]) std::copy(e, e + b, a.states[k] + i);
+            if (float* state = a.states[k] ? a.states[k] + i : nullptr) {
+                for (int j = 0; j < b; ++j) state[j] = e[j];
+            }
         }
         double* out = terms ? terms + i : t;
         for (int j = 0; j < b; ++j) {
@@ -216,7 +220,7 @@ CORVANE_WIDE_LOOPS FoldPart FoldRange(const FoldArrays& a, int from, int to, dou
 }
 
 // Points per share of a fold that runs on several threads.
-constexpr int FoldShare = 1024;
+constexpr int FoldShare = 512;
 
 // The fold of `a` over points 1..n, with the chi-square sum when `summed`. Without the sum,
 // whether its steps would all store is found from a bound on the terms where it can be, and by
@@ -292,38 +296,99 @@ std::uint64_t KeptVersion(const Scope& s, int q) {
     return c.version;
 }
 
-// Slot q's curve from its present values, unless the curve already holds what they give over
-// this window; the version it is kept under (0: it was not stored whole, nothing is kept).
-std::uint64_t EnsureCurve(Scope& s, int q) {
+// How a curve is brought up to date: nothing to do; compare it with what is kept (and put that
+// back if it differs); put back what is kept (it holds a trial); take the trial it holds; copy
+// a trial of the last batches; compute it.
+enum class Bring { Nothing, Compare, Restore, Adopt, Copy, Compute };
+
+struct CurveJob {
+    int q = -1, m = 0;
+    Bring how = Bring::Nothing;
+    std::optional<LineShape> shape;
+    const float* from = nullptr;  // Copy: the trial's curve
+    bool stored = true;           // Compute: every point stored
+    bool unchanged = false;       // the values are the ones kept before
+};
+
+// What slot q's curve needs, from its present values: the kept curve of the same values, the
+// trial just scored with them (in this session), a trial of the last batches of this peak, or
+// else computing.
+CurveJob Plan(Scope& s, int q) {
     Peak& peak = s.model.Peaks[q];
-    CurveRecord& c = s.cache.curves[q];
-    const LineShape shape = ShapeOf(s.model, peak, s.region);
-    if (c.shape && *c.shape == shape) {
-        if (const std::uint64_t kept = KeptVersion(s, q)) return kept;
+    const CurveRecord& c = s.cache.curves[q];
+    CurveJob job;
+    job.q = q;
+    job.m = CurvePoints(peak, s.n);
+    job.shape = ShapeOf(s.model, peak, s.region);
+    const bool keptHere = c.version != 0 && c.region == s.r && c.window == s.window && c.points == job.m;
+    if (keptHere && c.shape && *c.shape == *job.shape) {
+        const bool checked = s.cache.session != 0 && c.checked == s.cache.session;
+        job.how = c.trial ? Bring::Restore : checked ? Bring::Nothing : Bring::Compare;
+    } else if (c.trial && c.trialShape && *c.trialShape == *job.shape && s.cache.session != 0 &&
+               c.trialSession == s.cache.session && c.region == s.r && c.window == s.window && c.points == job.m) {
+        job.how = Bring::Adopt;
+    } else if ((job.from = s.cache.batch.find(q, s.r, s.window, job.m, *job.shape))) {
+        job.how = Bring::Copy;
+    } else {
+        job.how = Bring::Compute;
     }
-    const int m = CurvePoints(peak, s.n);
-    const bool stored = WriteCurve(shape, s.region, peak.Curve.data(), m);
-    s.model.Run.EvaluatedPoints += static_cast<std::uint64_t>(std::max(m, 0));
-    if (!stored) {
-        s.model.Run.EvaluationComplete = false;
-        c.version = 0;
-        return 0;
+    return job;
+}
+
+// The work of a job, touching only its own curve and record: jobs of different peaks can run at
+// once.
+void Work(const Scope& s, CurveJob& job) {
+    CurveRecord& c = s.cache.curves[job.q];
+    FloatArray& curve = s.model.Peaks[job.q].Curve;
+    switch (job.how) {
+        case Bring::Nothing: return;
+        case Bring::Compare:
+            if (Holds(c.values, curve, job.m)) return;
+            [[fallthrough]];  // written from outside: the kept values are what these give
+        case Bring::Restore: std::copy(c.values.begin(), c.values.end(), curve.begin() + 1); return;
+        case Bring::Copy: std::copy(job.from + 1, job.from + 1 + job.m, curve.begin() + 1); break;
+        case Bring::Compute:
+            job.stored = WriteCurve(*job.shape, s.region, curve.data(), job.m);
+            if (!job.stored) return;
+            break;
+        case Bring::Adopt: break;
     }
-    // The same values as kept (a trial put back, say): the same version, so that what was
-    // built from them is found again.
-    const bool unchanged = c.version != 0 && c.region == s.r && c.window == s.window && c.points == m &&
-                           Holds(c.values, peak.Curve, m);
-    if (!unchanged) {
-        Keep(c.values, peak.Curve, m);
-        c.version = s.cache.next();
+    job.unchanged = c.version != 0 && c.region == s.r && c.window == s.window && c.points == job.m &&
+                    Holds(c.values, curve, job.m);
+    if (!job.unchanged) Keep(c.values, curve, job.m);
+}
+
+// The record after the work; the version the curve is kept under (0: nothing kept).
+std::uint64_t Finish(Scope& s, const CurveJob& job) {
+    CurveRecord& c = s.cache.curves[job.q];
+    if (job.how == Bring::Compute) {
+        s.model.Run.EvaluatedPoints += static_cast<std::uint64_t>(std::max(job.m, 0));
+        if (!job.stored) {
+            s.model.Run.EvaluationComplete = false;
+            c.version = 0;
+            return 0;
+        }
+    }
+    const bool kept = job.how == Bring::Nothing || job.how == Bring::Compare || job.how == Bring::Restore;
+    if (!kept) {
+        if (!job.unchanged) c.version = s.cache.next();
+        c.region = s.r;
+        c.window = s.window;
+        c.points = job.m;
+        c.shape = job.shape;
     }
     c.trial = false;
+    c.trialShape.reset();
     c.checked = s.cache.session;
-    c.region = s.r;
-    c.window = s.window;
-    c.points = m;
-    c.shape = shape;
     return c.version;
+}
+
+// Slot q's curve from its present values, unless it already holds what they give over this
+// window; the version it is kept under (0: it was not stored whole, nothing is kept).
+std::uint64_t EnsureCurve(Scope& s, int q) {
+    CurveJob job = Plan(s, q);
+    Work(s, job);
+    return Finish(s, job);
 }
 
 // The fold of the listed curves but `excluded`, started where it can from an envelope part-built
@@ -343,11 +408,12 @@ Fold FoldWithPrefix(Scope& s, const PeakList& peaks, const std::array<std::uint6
             ++reuse;
         }
     }
-    // The envelopes after the curves from `reuse` on are kept as far as every version is known.
-    int keep = reuse;
-    while (keep < plain && versions[keep] != 0) ++keep;
+    // The envelope after the next curve is kept (when its version is known): the fits go down
+    // the list one peak at a time, and each next fold starts one peak further on.
+    const int keep = reuse < plain && versions[reuse] != 0 ? reuse + 1 : reuse;
     const std::size_t n = static_cast<std::size_t>(s.n);
-    if (kept.states.size() < static_cast<std::size_t>(keep) * n + 1) kept.states.resize(static_cast<std::size_t>(keep) * n + 1);
+    const std::size_t room = static_cast<std::size_t>(keep) * n + 1;
+    if (kept.states.size() < room) kept.states.resize(room);
     FoldArrays a;
     // The envelope after curve k at points 1..n.
     auto state = [&](int k) { return kept.states.data() + static_cast<std::size_t>(k) * n; };
@@ -434,10 +500,28 @@ Fold BuildEnvelope(Scope& s, const PeakList& peaks, const std::array<std::uint64
     return fold;
 }
 
-// Every listed curve brought up to date; their versions in list order.
+// Every listed curve brought up to date, on several threads where there is enough to do; their
+// versions in list order.
 std::array<std::uint64_t, MaxPeaksPerRegion> EnsureCurves(Scope& s, const PeakList& peaks) {
+    std::array<CurveJob, MaxPeaksPerRegion> jobs;
+    std::array<int, MaxPeaksPerRegion> busy{};
+    int count = 0;
+    long work = 0;
+    for (int k = 0; k < peaks.count; ++k) {
+        jobs[k] = Plan(s, peaks.slot[k]);
+        if (jobs[k].how == Bring::Nothing) continue;
+        busy[count++] = k;
+        // In the units of ParallelWork.fold: computing a point costs some four steps of an
+        // envelope, comparing or copying one a sixteenth of a step.
+        work += jobs[k].how == Bring::Compute ? 4L * jobs[k].m : jobs[k].m / 16;
+    }
+    if (count > 1 && work >= ParallelWork.fold && ParallelThreads() > 1) {
+        RunParallel(count, [&](int i) { Work(s, jobs[busy[i]]); });
+    } else {
+        for (int i = 0; i < count; ++i) Work(s, jobs[busy[i]]);
+    }
     std::array<std::uint64_t, MaxPeaksPerRegion> versions{};
-    for (int k = 0; k < peaks.count; ++k) versions[k] = EnsureCurve(s, peaks.slot[k]);
+    for (int k = 0; k < peaks.count; ++k) versions[k] = Finish(s, jobs[k]);
     return versions;
 }
 
@@ -484,6 +568,19 @@ LineShape TrialShape(const Model& model, const Peak& peak, const Region& region,
     }
     return LineShape(model, CurveCentre(position, region), area, fwhm, gl, peak.Splitting, peak.PeakType, peak.TS,
                      peak.TL);
+}
+
+// Slot p's curve now holds a trial: what `shape` gives when every point was stored (null when
+// not), in the session now open.
+void HoldsTrial(EvaluationCache& cache, int p, const LineShape* shape) {
+    CurveRecord& c = cache.curves[p];
+    c.trial = true;
+    c.trialSession = cache.session;
+    if (shape) {
+        c.trialShape = *shape;
+    } else {
+        c.trialShape.reset();
+    }
 }
 
 void SetParameter(Peak& peak, TieParam param, float value) {
@@ -558,10 +655,12 @@ float CalPeakChiSquare(Model& model, int p) {
     const Region& region = model.Regions[r];
     Peak& peak = model.Peaks[p];
     const int m = CurvePoints(peak, FitPoints(region));
-    // The curve now holds a trial, not what is kept of it.
-    CacheOf(model).curves[p].trial = true;
     model.Run.EvaluatedPoints += static_cast<std::uint64_t>(std::max(m, 0));
-    return ScoreShape(ShapeOf(model, peak, region), region, peak.Curve.data(), m);
+    const LineShape shape = ShapeOf(model, peak, region);
+    bool whole = false;
+    const float score = ScoreShape(shape, region, peak.Curve.data(), m, whole);
+    HoldsTrial(CacheOf(model), p, whole ? &shape : nullptr);
+    return score;
 }
 
 void CalPeakChiSquares(Model& model, int p, TieParam param, const float* values, float* scores, int count) {
@@ -578,32 +677,67 @@ void CalPeakChiSquares(Model& model, int p, TieParam param, const float* values,
     }
     const Region& region = model.Regions[r];
     Peak& peak = model.Peaks[p];
+    EvaluationCache& cache = CacheOf(model);
+    TrialBatch& batch = cache.batch;
+    batch.begin(p, r, Open(model, r).window, m);
     std::vector<LineShape> shapes;
     shapes.reserve(static_cast<std::size_t>(count));
     for (int t = 0; t < count; ++t) shapes.push_back(TrialShape(model, peak, region, param, values[t]));
-    // Each trial's curve goes to a buffer of its thread, the last one's to a buffer of its own:
-    // the peak's curve is what the last trial leaves in it.
-    std::vector<float> last(peak.Curve.size());
+    // Each thread scores its trials into a buffer of its own and keeps the curve of its best one;
+    // the last trial's curve goes to the batch, since the peak's curve is what it leaves.
+    static std::atomic<std::uint64_t> batches{0};
+    const std::uint64_t id = ++batches;
+    std::vector<char> whole(static_cast<std::size_t>(count));
+    std::vector<const float*> kept(static_cast<std::size_t>(count), nullptr);
     RunParallel(count, [&](int t) {
-        thread_local std::vector<float> scratch;
-        std::vector<float>& curve = t == count - 1 ? last : scratch;
-        if (curve.size() < peak.Curve.size()) curve.resize(peak.Curve.size());
-        scores[t] = ScoreShape(shapes[static_cast<std::size_t>(t)], region, curve.data(), m);
-    });
-    bool allStored = true;
-    for (int t = 0; t < count; ++t) allStored = allStored && !std::isnan(scores[t]);
-    if (!allStored) {
-        // A point left unstored keeps what the trial before left there: run them in turn.
-        for (int t = 0; t < count; ++t) {
-            SetParameter(peak, param, values[t]);
-            scores[t] = CalPeakChiSquare(model, p);
+        struct Own {
+            std::uint64_t batch = 0;
+            int trial = -1;
+            float score = 0;
+            std::vector<float> scratch, best;
+        };
+        thread_local Own own;
+        if (own.batch != id) {
+            own.batch = id;
+            own.trial = -1;
         }
-        return;
-    }
-    SetParameter(peak, param, values[count - 1]);
-    std::copy(last.begin() + 1, last.begin() + 1 + m, peak.Curve.begin() + 1);
-    CacheOf(model).curves[p].trial = true;
+        const std::size_t size = static_cast<std::size_t>(m) + 1;
+        if (own.scratch.size() < size) own.scratch.resize(size);
+        float* curve = t == count - 1 ? batch.last.data() : own.scratch.data();
+        bool stored = false;
+        const float score = ScoreShape(shapes[static_cast<std::size_t>(t)], region, curve, m, stored);
+        scores[t] = score;
+        whole[static_cast<std::size_t>(t)] = stored;
+        if (!stored || std::isnan(score) || (own.trial >= 0 && !(score < own.score))) return;
+        own.trial = t;
+        own.score = score;
+        if (curve == own.scratch.data()) {
+            std::swap(own.scratch, own.best);
+        } else {
+            own.best.assign(curve, curve + size);
+        }
+        kept[static_cast<std::size_t>(t)] = own.best.data();
+    });
     model.Run.EvaluatedPoints += static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(m);
+    SetParameter(peak, param, values[count - 1]);
+    // The lowest score, the earliest of equals: its thread still holds its curve.
+    int top = -1;
+    for (int t = 0; t < count; ++t) {
+        if (kept[static_cast<std::size_t>(t)] && (top < 0 || scores[t] < scores[top])) top = t;
+    }
+    if (top >= 0) batch.offer(shapes[static_cast<std::size_t>(top)], scores[top], kept[static_cast<std::size_t>(top)]);
+    if (whole.back()) batch.lastShape = shapes.back();
+    if (std::find(whole.begin(), whole.end(), 0) != whole.end()) {
+        // A point left unstored keeps what the trial before left there: the curve is what the
+        // trials leave one after the other.
+        for (int t = 0; t < count; ++t) {
+            bool stored = false;
+            ScoreShape(shapes[static_cast<std::size_t>(t)], region, peak.Curve.data(), m, stored);
+        }
+    } else {
+        std::copy(batch.last.begin() + 1, batch.last.begin() + 1 + m, peak.Curve.begin() + 1);
+    }
+    HoldsTrial(cache, p, whole.back() ? &shapes.back() : nullptr);
 }
 
 void CalAllRegions(Model& model) { EvaluateAllRegions(model, false); }

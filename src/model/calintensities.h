@@ -36,15 +36,16 @@ void CalPeakChiSquares(Model& model, int p, TieParam param, const float* values,
 // move these to time both sides). Trials times points for a batch of trials, points times
 // curves for an envelope.
 struct ParallelThresholds {
-    long trials = 2000;
-    long fold = 10000;
+    long trials = 800;
+    long fold = 8000;
 };
 inline ParallelThresholds ParallelWork;
 
-// While one is open, nothing but the evaluations writes the curves or the fit window of the
-// current region, so that what they have found unchanged once they need not compare again. The
-// fast path of a search or a Newton step opens one from its CalOthersEnvelope to its last
-// evaluation, where no window event can run. Sessions nest; the outermost one counts.
+// While one is open, nothing but the evaluations writes the curves or the fit windows, so that
+// what they have found unchanged once they need not compare again. The fast path of a search or
+// a Newton step opens one from its CalOthersEnvelope to its last evaluation, where no window
+// event can run, and the region fits one for the whole fit, whose windows are locked meanwhile.
+// Sessions nest; the outermost one counts.
 class EvaluationSession {
 public:
     explicit EvaluationSession(Model& model);

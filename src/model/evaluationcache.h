@@ -34,6 +34,9 @@ struct CurveRecord {
     std::uint64_t version = 0;  // 0: nothing kept; otherwise changes whenever the values do
     bool trial = false;         // the curve holds a trial's values meanwhile, not these
     std::uint64_t checked = 0;  // the session in which the curve was last found to hold them
+    // The trial the curve holds, when it stored every point, and the session it was scored in.
+    std::optional<LineShape> trialShape;
+    std::uint64_t trialSession = 0;
 };
 
 // An envelope and residual built from the curves of given versions, one peak left out or none.
@@ -61,12 +64,49 @@ struct PrefixRecord {
     std::vector<float> states;  // envelope k at point i in states[k * points + i], i from 1
 };
 
+// Of the batches of trials of one peak over one window: the trial with the lowest score so far
+// (the earliest of equals) and the last trial of the last batch, each with its curve stored
+// whole. The value a scan ends on is one of them, or the value it started from: its curve is
+// found here rather than computed again.
+struct TrialBatch {
+    int slot = -1, region = -1, points = 0;
+    std::uint64_t window = 0;
+    std::optional<LineShape> bestShape, lastShape;
+    float bestScore = 0;
+    std::vector<float> best, last;  // points + 1 floats, point i at i
+
+    // A new batch for slot p; what is kept of batches of another peak or window goes.
+    void begin(int p, int r, std::uint64_t w, int m) {
+        if (p != slot || r != region || w != window || m != points) bestShape.reset();
+        slot = p;
+        region = r;
+        window = w;
+        points = m;
+        lastShape.reset();
+        last.resize(static_cast<std::size_t>(m) + 1);
+    }
+    // The batch's best trial, kept if it beats the best before.
+    void offer(const LineShape& shape, float score, const float* curve) {
+        if (bestShape && !(score < bestScore)) return;
+        bestShape = shape;
+        bestScore = score;
+        best.assign(curve, curve + points + 1);
+    }
+    // The curve of `shape` for slot p over this window and points, when one is here.
+    const float* find(int p, int r, std::uint64_t w, int m, const LineShape& shape) const {
+        if (p != slot || r != region || w != window || m != points) return nullptr;
+        if (bestShape && *bestShape == shape) return best.data();
+        return lastShape && *lastShape == shape ? last.data() : nullptr;
+    }
+};
+
 struct EvaluationCache {
     std::array<WindowRecord, RegionCount> windows;
     std::array<CurveRecord, PeakSlotCount> curves;
     std::array<std::array<FoldRecord, 3>, RegionCount> folds;
     std::array<PrefixRecord, RegionCount> prefixes;
     std::vector<double> terms;  // room for the chi-square terms of a fold
+    TrialBatch batch;
     std::uint64_t session = 0;  // the EvaluationSession open, 0 for none
     std::uint64_t counter = 0;  // the last version handed out
 

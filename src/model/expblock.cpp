@@ -121,7 +121,7 @@ __attribute__((target("avx2,fma"))) void VectorExp(const double* x, double* y, i
         kd = _mm256_sub_pd(kd, shift);
         __m256d r = _mm256_fmadd_pd(kd, negLn2HiN, v);
         r = _mm256_fmadd_pd(kd, negLn2LoN, r);
-        // Loads one by one measure faster here than a gather.
+        // Loads one by one measure faster here than a gather (and than eight lanes of AVX-512).
         alignas(32) long long index[4];
         _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_slli_epi64(_mm256_and_si256(ki, low7), 1));
         const __m256d tail = _mm256_castsi256_pd(
@@ -169,87 +169,9 @@ __attribute__((target("avx2,fma"))) void VectorExp(const double* x, double* y, i
     ScalarExp(x + i, y + i, n - i);
 }
 
-// The same steps eight arguments at a time.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
-// GCC 12's AVX-512 headers start masked results from an undefined value and then warn of it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-__attribute__((target("avx512f"))) void VectorExp8(const double* x, double* y, int n) {
-    const __m512d invLn2N = _mm512_set1_pd(Bits(0x40671547652b82feull));
-    const __m512d negLn2HiN = _mm512_set1_pd(Bits(0xbf762e42fefa0000ull));
-    const __m512d negLn2LoN = _mm512_set1_pd(Bits(0xbd0cf79abc9e3b3aull));
-    const __m512d c2 = _mm512_set1_pd(Bits(0x3fdffffffffffdbdull));
-    const __m512d c3 = _mm512_set1_pd(Bits(0x3fc555555555543cull));
-    const __m512d c4 = _mm512_set1_pd(Bits(0x3fa55555cf172b91ull));
-    const __m512d c5 = _mm512_set1_pd(Bits(0x3f81111167a4d017ull));
-    const __m512d shift = _mm512_set1_pd(Bits(0x4338000000000000ull));
-    const __m512d one = _mm512_set1_pd(1.0);
-    const __m512d smallest = _mm512_set1_pd(Bits(0x0010000000000000ull));
-    const __m512d lowest = _mm512_set1_pd(Bits(0x3c90000000000000ull));
-    const __m512d half = _mm512_set1_pd(512.0), minusHalf = _mm512_set1_pd(-512.0), minusWhole = _mm512_set1_pd(-1024.0);
-    const __m512i low7 = _mm512_set1_epi64(127);
-    const __m512i up1022 = _mm512_set1_epi64(1022ll << 52);
-    const auto* table = reinterpret_cast<const long long*>(ScaleTable);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m512d v = _mm512_loadu_pd(x + i);
-        __m512d kd = _mm512_fmadd_pd(v, invLn2N, shift);
-        const __m512i ki = _mm512_castpd_si512(kd);
-        kd = _mm512_sub_pd(kd, shift);
-        __m512d r = _mm512_fmadd_pd(kd, negLn2HiN, v);
-        r = _mm512_fmadd_pd(kd, negLn2LoN, r);
-        alignas(64) long long index[8];
-        _mm512_store_si512(index, _mm512_slli_epi64(_mm512_and_si512(ki, low7), 1));
-        const __m512d tail = _mm512_castsi512_pd(_mm512_set_epi64(table[index[7]], table[index[6]], table[index[5]],
-                                                                  table[index[4]], table[index[3]], table[index[2]],
-                                                                  table[index[1]], table[index[0]]));
-        const __m512i sbits = _mm512_add_epi64(
-            _mm512_set_epi64(table[index[7] + 1], table[index[6] + 1], table[index[5] + 1], table[index[4] + 1],
-                             table[index[3] + 1], table[index[2] + 1], table[index[1] + 1], table[index[0] + 1]),
-            _mm512_slli_epi64(ki, 45));
-        const __m512d r2 = _mm512_mul_pd(r, r);
-        __m512d tmp = _mm512_fmadd_pd(_mm512_fmadd_pd(r, c3, c2), r2, _mm512_add_pd(r, tail));
-        tmp = _mm512_fmadd_pd(_mm512_mul_pd(r2, r2), _mm512_fmadd_pd(r, c5, c4), tmp);
-        const __m512d scale = _mm512_castsi512_pd(sbits);
-        __m512d result = _mm512_fmadd_pd(scale, tmp, scale);
-        const __m512d a = _mm512_abs_pd(v);
-        const __mmask8 usual = _mm512_cmp_pd_mask(a, lowest, _CMP_GE_OQ) & _mm512_cmp_pd_mask(a, half, _CMP_LT_OQ);
-        if (usual != 0xff) {
-            const __mmask8 low = _mm512_cmp_pd_mask(v, minusHalf, _CMP_LE_OQ) & _mm512_cmp_pd_mask(v, minusWhole, _CMP_GT_OQ);
-            const __mmask8 none = _mm512_cmp_pd_mask(v, minusWhole, _CMP_LE_OQ);
-            const __m512d raised = _mm512_castsi512_pd(_mm512_add_epi64(sbits, up1022));
-            const __m512d part = _mm512_mul_pd(raised, tmp);
-            const __m512d y0 = _mm512_add_pd(raised, part);
-            const __m512d hi = _mm512_add_pd(one, y0);
-            __m512d lo = _mm512_add_pd(_mm512_sub_pd(raised, y0), part);
-            lo = _mm512_add_pd(_mm512_add_pd(_mm512_sub_pd(one, hi), y0), lo);
-            __m512d rounded = _mm512_sub_pd(_mm512_add_pd(hi, lo), one);
-            rounded = _mm512_mask_mov_pd(rounded, _mm512_cmp_pd_mask(rounded, _mm512_setzero_pd(), _CMP_EQ_OQ),
-                                         _mm512_setzero_pd());
-            const __m512d below = _mm512_mask_mov_pd(y0, _mm512_cmp_pd_mask(y0, one, _CMP_LT_OQ), rounded);
-            result = _mm512_mask_mov_pd(result, low, _mm512_mul_pd(below, smallest));
-            result = _mm512_mask_mov_pd(result, none, _mm512_setzero_pd());
-            alignas(64) double given[8];
-            _mm512_store_pd(given, v);  // y may be x
-            _mm512_storeu_pd(y + i, result);
-            const unsigned others = ~static_cast<unsigned>(usual | low | none) & 0xffu;
-            for (int j = 0; j < 8; ++j) {
-                if (others & (1u << j)) y[i + j] = std::exp(given[j]);
-            }
-            continue;
-        }
-        _mm512_storeu_pd(y + i, result);
-    }
-    VectorExp(x + i, y + i, n - i);
-}
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
-#pragma GCC diagnostic pop
-#endif
-
 // Arguments of every kind the line shapes pass (all of them at most 0) and some they do not:
 // each of the 128 table entries, both ends of each range, the subnormal results, and zero.
-bool AgreesWithStdExp(void (*kernel)(const double*, double*, int)) {
+bool AgreesWithStdExp() {
     constexpr int Count = 4096;
     static double x[Count], y[Count];
     std::uint64_t state = 0x9e3779b97f4a7c15ull;
@@ -269,7 +191,7 @@ bool AgreesWithStdExp(void (*kernel)(const double*, double*, int)) {
             default: x[i] = (i / 8 % 4 == 0) ? 0.0 : (i / 8 % 4 == 1) ? -1024.0 : (i / 8 % 4 == 2) ? -512.0 : -1e300;
         }
     }
-    kernel(x, y, Count);
+    VectorExp(x, y, Count);
     for (int i = 0; i < Count; ++i) {
         const double e = std::exp(x[i]);
         if (std::memcmp(&e, &y[i], sizeof e) != 0) return false;
@@ -277,16 +199,9 @@ bool AgreesWithStdExp(void (*kernel)(const double*, double*, int)) {
     return true;
 }
 
-using Kernel = void (*)(const double*, double*, int);
-
-// The widest kernel the processor runs that agrees with std::exp, or none.
-Kernel Chosen() {
-    static const Kernel kernel = [] () -> Kernel {
-        if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) return nullptr;
-        if (__builtin_cpu_supports("avx512f") && AgreesWithStdExp(VectorExp8)) return VectorExp8;
-        return AgreesWithStdExp(VectorExp) ? VectorExp : nullptr;
-    }();
-    return kernel;
+bool UseVector() {
+    static const bool use = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && AgreesWithStdExp();
+    return use;
 }
 
 #endif
@@ -295,14 +210,14 @@ Kernel Chosen() {
 
 void ExpBlock(double* x, int n) {
 #ifdef CORVANE_EXP_AVX2
-    if (const Kernel kernel = Chosen()) return kernel(x, x, n);
+    if (UseVector()) return VectorExp(x, x, n);
 #endif
     ScalarExp(x, x, n);
 }
 
 bool ExpBlockVectorised() {
 #ifdef CORVANE_EXP_AVX2
-    return Chosen() != nullptr;
+    return UseVector();
 #else
     return false;
 #endif

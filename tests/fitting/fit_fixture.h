@@ -94,14 +94,7 @@ protected:
 
     // q follows ref in one parameter: q = ref "+", "-", "*" or "/" arg (ArgType 0 to 3).
     void tie(TieParam param, int q, int ref, std::int16_t op = 0, float arg = 0) {
-        ParamConstraint& b = TieBlock(model, param, q);
-        b.Linked = True;
-        b.RefPeak = static_cast<std::int16_t>(ref);
-        b.ArgType = op;
-        b.Arg = arg;
-        TieBlock(model, param, ref).HasDependants = True;
-        TieBlock(model, param, ref).Dependant = static_cast<std::int16_t>(q);
-        ApplyConstraint(model, param, ref, q);
+        TiePeak(model, param, q, ref, op, arg);
     }
 
     // A peak of area 0 in slot q of region r that follows p in `param`: it puts p on the region

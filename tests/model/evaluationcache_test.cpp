@@ -87,12 +87,7 @@ void Build(Model& model) {
     model.Peaks[3].Splitting = 1.3f;
     PutPeak(model, 1, 10, 285, 1500, 1.2f).GL = 30;
     PutPeak(model, 1, 11, 287, 700, 1.0f).GL = 30;
-    ParamConstraint& tie = TieBlock(model, TieParam::Area, 10);
-    tie.Linked = True;
-    tie.RefPeak = 1;
-    tie.ArgType = 2;
-    tie.Arg = 0.75f;
-    TieBlock(model, TieParam::Area, 1).HasDependants = True;
+    TiePeak(model, TieParam::Area, 10, 1, 2, 0.75f);
     CalAllRegions(model);
 }
 
@@ -177,9 +172,12 @@ TEST_F(KeptEvaluations, OnlyTheCurvesThatChangedAreComputed) {
     model.Regions[0].Shift = 0.1f;
     CalRegionIntensities(model);
     EXPECT_EQ(model.Run.EvaluatedPoints, 300u + 4 * 300u) << "every curve of the region";
+    // A curve written from outside is put back from what is kept of the same values.
+    const float before = model.Peaks[3].Curve[5];
     model.Peaks[3].Curve[5] = -1;
     CalOthersEnvelope(model, 0);
-    EXPECT_EQ(model.Run.EvaluatedPoints, 300u + 5 * 300u) << "the curve written from outside";
+    EXPECT_EQ(model.Peaks[3].Curve[5], before);
+    EXPECT_EQ(model.Run.EvaluatedPoints, 300u + 4 * 300u);
 }
 
 // A batch of trials scores, leaves the peak and its curve, and counts its work exactly as the

@@ -8,6 +8,7 @@
 #include "model/background.h"
 #include "model/model.h"
 #include "model/peakfuns.h"
+#include "model/ties.h"
 #include "model/xps.h"
 
 // Region r gets n points from `first` eV down in steps of `step`, counts from `counts(x)`, and
@@ -83,4 +84,17 @@ inline void PutThreePointFit(corvane::Region& g) {
         g.BGCurve[i] = 100;
         g.Envelope[i] = 100 + 50.0f * i;
     }
+}
+
+// Slot q follows ref in one parameter, q = ref "+", "-", "*" or "/" arg (ArgType 0 to 3), as the
+// constraint dialog sets a tie, and takes its tied value.
+inline void TiePeak(corvane::Model& model, corvane::TieParam param, int q, int ref, std::int16_t op, float arg) {
+    corvane::ParamConstraint& b = corvane::TieBlock(model, param, q);
+    b.Linked = corvane::True;
+    b.RefPeak = static_cast<std::int16_t>(ref);
+    b.ArgType = op;
+    b.Arg = arg;
+    corvane::TieBlock(model, param, ref).HasDependants = corvane::True;
+    corvane::TieBlock(model, param, ref).Dependant = static_cast<std::int16_t>(q);
+    corvane::ApplyConstraint(model, param, ref, q);
 }
