@@ -90,6 +90,13 @@ alignas(64) const std::uint64_t ScaleTable[256] = {
     0x3c8a64a931d185ee, 0x3fefd0765b6e4540, 0xbc8e37bae43be3ed, 0x3fefdbfdad9cbe14,
     0x3c77893b4d91cd9d, 0x3fefe7c1819e90d8, 0x3c5305c14160cc89, 0x3feff3c22b8f71f1};
 
+// Entry i of the table as the 64-bit integer the intrinsics take.
+long long Entry(long long i) {
+    long long e;
+    std::memcpy(&e, &ScaleTable[i], sizeof e);
+    return e;
+}
+
 double Bits(std::uint64_t u) {
     double d;
     std::memcpy(&d, &u, sizeof d);
@@ -112,7 +119,6 @@ __attribute__((target("avx2,fma"))) void VectorExp(const double* x, double* y, i
     const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffll));
     const __m256i low7 = _mm256_set1_epi64x(127);
     const __m256i up1022 = _mm256_set1_epi64x(1022ll << 52);
-    const auto* table = reinterpret_cast<const long long*>(ScaleTable);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m256d v = _mm256_loadu_pd(x + i);
@@ -125,9 +131,9 @@ __attribute__((target("avx2,fma"))) void VectorExp(const double* x, double* y, i
         alignas(32) long long index[4];
         _mm256_store_si256(reinterpret_cast<__m256i*>(index), _mm256_slli_epi64(_mm256_and_si256(ki, low7), 1));
         const __m256d tail = _mm256_castsi256_pd(
-            _mm256_set_epi64x(table[index[3]], table[index[2]], table[index[1]], table[index[0]]));
+            _mm256_set_epi64x(Entry(index[3]), Entry(index[2]), Entry(index[1]), Entry(index[0])));
         const __m256i sbits = _mm256_add_epi64(
-            _mm256_set_epi64x(table[index[3] + 1], table[index[2] + 1], table[index[1] + 1], table[index[0] + 1]),
+            _mm256_set_epi64x(Entry(index[3] + 1), Entry(index[2] + 1), Entry(index[1] + 1), Entry(index[0] + 1)),
             _mm256_slli_epi64(ki, 45));
         const __m256d r2 = _mm256_mul_pd(r, r);
         __m256d tmp = _mm256_fmadd_pd(_mm256_fmadd_pd(r, c3, c2), r2, _mm256_add_pd(r, tail));
