@@ -183,9 +183,9 @@ CORVANE_WIDE_LOOPS FoldPart FoldRange(const FoldArrays& a, int from, int to, dou
             for (int j = 0; j < b; ++j) e[j] = a.start[i + j];
         } else {
             for (int j = 0; j < b; ++j) {
-                const float g = a.background[i + j];
-                const bool stored = Finite(g);
-                e[j] = stored ? g : a.envelope[i + j];
+                const float first = a.background[i + j];
+                const bool stored = Finite(first);
+                e[j] = stored ? first : a.envelope[i + j];
                 part.refused |= !stored;
             }
         }
@@ -366,6 +366,7 @@ std::uint64_t Finish(Scope& s, const CurveJob& job) {
         if (!job.stored) {
             s.model.Run.EvaluationComplete = false;
             c.version = 0;
+            c.trialShape.reset();  // the curve holds neither what was kept nor a trial
             return 0;
         }
     }

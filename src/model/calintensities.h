@@ -1,8 +1,9 @@
 // Evaluation of a fit: each peak's curve over the fit window, the envelope, the residual, the
 // region's chi-square and the total, with the chi-square boxes of the main window. A curve is
-// computed again only when its peak, the region's window, background or shift has changed (or
-// something else wrote into it), and an envelope is rebuilt from the stored curves; what is kept
-// lives in the model's Run.Memo.
+// computed again only when its peak (by a tie too), the region's window, background or shift has
+// changed; one written from elsewhere meanwhile is put back from what was kept of it. Envelopes
+// are rebuilt from the stored curves, from where the same first curves left them before. What is
+// kept lives in the model's Run.Memo; every stored float is the one a fresh evaluation stores.
 #pragma once
 
 #include "model/model.h"
