@@ -285,6 +285,8 @@ bool Usable(const SearchLevel& level) {
     return level.Use && level.Range > 0 && level.Step > 0 && std::isfinite(level.Range) && std::isfinite(level.Step);
 }
 
+bool Usable(const NewtonLevel& level) { return level.Use && level.Delta > 0 && std::isfinite(level.Delta); }
+
 float Score(Model& model, Path path, TieParam param, int p) {
     return ScoreTrial(model, param == TieParam::GL && path == Path::AllRegions ? Path::Region : path, param, p);
 }
@@ -545,7 +547,7 @@ bool NewtonPeakParameters(Model& model, int p) {
         } else if (peak.*f.fixed == 0) {
             for (const NewtonLevel& level : model.Options.*f.newton) {
                 if (f.param == TieParam::Area && peak.Area == 0 && !model.Constraints[p].Area.Linked) peak.Area = 1.0f;
-                if (level.Use) NewtonStep(model, f.param, p, LevelDelta(model, f.param, p, level), improved);
+                if (Usable(level)) NewtonStep(model, f.param, p, LevelDelta(model, f.param, p, level), improved);
             }
         }
         model.display().yield();
