@@ -40,6 +40,7 @@ struct Region {
     // The first peak of the list moved, so that the whole envelope is built again.
     void envelope(long threshold) {
         ParallelWork.fold = threshold;
+        if (threshold == 0) ParallelWork.foldShares = 2;
         model.Peaks[0].Position = at[turn ^= 1];
         CalPeakEnvelope(model, 0);
         ParallelWork = ParallelThresholds{};

@@ -2,7 +2,8 @@
 # The same synthetic C 1s fit by this program's engine and by fityk (a peer program, installed
 # here only for the comparison): time, evaluations and final reduced chi-square of each.
 # The engine's runs: Newton's method and the search method with fixed settings, each the fastest
-# of a few runs, then "Optimise Region" with the shipped default.opa. fityk's fit time is its
+# of a few runs by its fit time (reading the data and the background are start-up, as fityk's
+# are), then "Optimise Region" with the shipped default.opa. fityk's fit time is its
 # process time less its start-up (the same process reading the same data and defining the same
 # model without fitting), each the fastest of a few runs; the search method's time over fityk's
 # is printed with its target (at most 3). fityk fits its background line freely; it runs a
@@ -44,7 +45,7 @@ for method in newton search; do
     i=0
     while [ "$i" -lt "$runs" ]; do
         this=$(./build/bench/corvane_fitc1s "$data" "$method" 20 | head -1)
-        t=$(printf '%s\n' "$this" | sed -n 's/.*wall \([0-9.]*\) s.*/\1/p')
+        t=$(printf '%s\n' "$this" | sed -n 's/.* fit \([0-9.]*\) s.*/\1/p')
         if [ -z "$line" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then line=$this; best=$t; fi
         i=$((i + 1))
     done

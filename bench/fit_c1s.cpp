@@ -1,6 +1,7 @@
 // Fits a two-column C 1s region with four peaks on a linear background, from the start values
-// of the side-by-side comparison, and prints the wall time, the evaluations, the reduced
-// chi-square, the peaks and the background line (a0 + a1 x) that the fit kept fixed.
+// of the side-by-side comparison, and prints the wall time (reading, background and fit), the
+// fit's own time, the evaluations, the reduced chi-square, the peaks and the background line
+// (a0 + a1 x) that the fit kept fixed.
 // Usage: corvane_fitc1s FILE newton|search TRIALS   or   corvane_fitc1s FILE OPTIONS.opa
 #include <chrono>
 #include <cstdio>
@@ -89,12 +90,15 @@ int main(int argc, char** argv) {
         }
     }
     model.Run.EvaluatedPoints = 0;
+    const auto fitStarted = std::chrono::steady_clock::now();
     FitRegion(model);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const auto ended = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(ended - started).count();
+    const double fitSeconds = std::chrono::duration<double>(ended - fitStarted).count();
     const double curves = static_cast<double>(model.Run.EvaluatedPoints) / region.NFit;
     const std::string shown = optionsFile ? method.substr(method.find_last_of('/') + 1) : method;
-    std::printf("corvane %-6s  wall %.4f s  evaluations %.0f (full 4-peak models %.0f)  reduced chi-square %.4f\n",
-                shown.c_str(), seconds, curves, curves / 4, region.Chi2);
+    std::printf("corvane %-6s  wall %.4f s, fit %.4f s  evaluations %.0f (full 4-peak models %.0f)  reduced chi-square %.4f\n",
+                shown.c_str(), seconds, fitSeconds, curves, curves / 4, region.Chi2);
     for (int k = 0; k < 4; ++k) {
         const Peak& p = model.Peaks[k];
         const float height = AreaToHeight(model, p.Area, p.FWHM, p.GL, p.PeakType, p.TS, p.TL) * region.HeightUnit;

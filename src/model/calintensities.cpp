@@ -230,7 +230,8 @@ Fold RunFold(EvaluationCache& cache, const Region& region, const FoldArrays& a, 
     double* terms = summed ? cache.terms.data() : nullptr;
     FoldPart whole;
     const int shares = (n + FoldShare - 1) / FoldShare;
-    if (shares > 1 && static_cast<long>(n) * (a.count + 2) >= ParallelWork.fold && ParallelThreads() > 1) {
+    if (shares > 1 && shares >= ParallelWork.foldShares && static_cast<long>(n) * (a.count + 2) >= ParallelWork.fold &&
+        ParallelThreads() > 1) {
         std::array<FoldPart, 64> parts{};
         const int used = std::min<int>(shares, static_cast<int>(parts.size()));
         const int size = (n + used - 1) / used;

@@ -35,10 +35,12 @@ void CalPeakChiSquares(Model& model, int p, TieParam param, const float* values,
 // The least work that the evaluations share between threads: below it the threads' start and
 // wait cost more than they save (bench: the TrialBatch and Fold crossings, where the benchmarks
 // move these to time both sides). Trials times points for a batch of trials, points times
-// curves for an envelope.
+// curves for an envelope, and the shares of an envelope: two shares of 512 points did not pay
+// with ten curves, four did with two.
 struct ParallelThresholds {
-    long trials = 800;
+    long trials = 1500;
     long fold = 8000;
+    int foldShares = 4;
 };
 inline ParallelThresholds ParallelWork;
 
