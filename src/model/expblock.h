@@ -1,15 +1,18 @@
-// exp over a block of arguments, each result the very double that std::exp gives: the line
-// shapes call it once per block of points instead of once per point.
+// exp for the line shapes, computed by this program rather than the C library so that it gives
+// the same double on every processor (the C library's last bit differs between processors with
+// and without fused multiply-adds): within about half a unit in the last place of the true value.
+// The line shapes call ExpBlock once per block of points instead of once per point.
 #pragma once
 
 namespace corvane {
 
-// x[i] := std::exp(x[i]) for 0 <= i < n, bit for bit.
+double Exp(double x);
+
+// x[i] := Exp(x[i]) for 0 <= i < n, bit for bit.
 void ExpBlock(double* x, int n);
 
-// Whether ExpBlock runs four arguments at a time. It does so only on processors where the C
-// library's exp takes the same steps with fused multiply-adds, and only once a check at the first
-// call has found the two agreeing on every argument it tried; otherwise it calls std::exp.
+// Whether ExpBlock runs four arguments at a time (on processors with AVX2); the results are the
+// same either way.
 bool ExpBlockVectorised();
 
 }  // namespace corvane

@@ -118,19 +118,19 @@ float LineShape::Value(const Line& l, float x) {
         case Form::None: return 0;
         case Form::Sum: {
             const double u = 2 * (static_cast<double>(x) - l.E0) / l.width;
-            const double G = std::exp(-Ln2 * (u * u));
+            const double G = Exp(-Ln2 * (u * u));
             double y = l.H * ((1 - l.m) * G + l.m / (1 + u * u));
             // The tail lies on the high binding-energy side only.
-            if (l.tail && x > l.E0) y = y + l.HTS * (1 - G) * std::exp(-6.9 * (u * u) / l.TL);
+            if (l.tail && x > l.E0) y = y + l.HTS * (1 - G) * Exp(-6.9 * (u * u) / l.TL);
             return static_cast<float>(y);
         }
         default: break;
     }
     const double t = static_cast<float>(static_cast<double>(x) - l.E0) / l.width;
     switch (l.form) {
-        case Form::Gaussian: return static_cast<float>(l.H * std::exp(-Ln2 * (t * t)));
+        case Form::Gaussian: return static_cast<float>(l.H * Exp(-Ln2 * (t * t)));
         case Form::Lorentzian: return static_cast<float>(l.H / (1 + t * t));
-        default: return static_cast<float>(l.H * std::exp(-(1 - l.m) * Ln2 * (t * t)) / (1 + l.m * t * t));
+        default: return static_cast<float>(l.H * Exp(-(1 - l.m) * Ln2 * (t * t)) / (1 + l.m * t * t));
     }
 }
 
