@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -27,17 +28,27 @@ void Pause() {
 #endif
 }
 
-// One call: its items are handed out by `next`; `done` counts those that have run.
+// One call: its items are handed out by `next`; `done` counts those that have run. The first
+// exception an item throws is kept for the caller: one leaving a thread would end the program,
+// one leaving the caller early would leave the threads on a call that is gone.
 struct Call {
+    Call(const std::function<void(int)>* task, int count) : task(task), count(count) {}
+
     const std::function<void(int)>* task;
     int count;
     std::atomic<int> next{0};
     std::atomic<int> done{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr error;  // written by the first to fail, read once `done` reaches `count`
 
     void work() {
         for (int i = next.fetch_add(1, std::memory_order_relaxed); i < count;
              i = next.fetch_add(1, std::memory_order_relaxed)) {
-            (*task)(i);
+            try {
+                (*task)(i);
+            } catch (...) {
+                if (!failed.exchange(true)) error = std::current_exception();
+            }
             done.fetch_add(1, std::memory_order_release);
         }
     }
@@ -78,6 +89,7 @@ struct WorkerPool::Threads {
         while (call.done.load(std::memory_order_acquire) < count) Pause();
         current.store(nullptr);
         while (active.load() != 0) Pause();
+        if (call.error) std::rethrow_exception(call.error);
     }
 
     void serve() {
@@ -127,7 +139,15 @@ int ParallelThreads() {
 void RunParallel(int count, const std::function<void(int)>& task) {
     if (count <= 0) return;
     if (ParallelThreads() == 1 || count == 1) {
-        for (int i = 0; i < count; ++i) task(i);
+        std::exception_ptr error;
+        for (int i = 0; i < count; ++i) {
+            try {
+                task(i);
+            } catch (...) {
+                if (!error) error = std::current_exception();
+            }
+        }
+        if (error) std::rethrow_exception(error);
         return;
     }
     static WorkerPool pool(ParallelThreads() - 1);

@@ -18,7 +18,8 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // Runs task(0) .. task(count - 1), in no particular order, and returns once all have run.
+    // Runs task(0) .. task(count - 1), in no particular order, and returns once all have run;
+    // then rethrows the first exception one of them threw.
     void run(int count, const std::function<void(int)>& task);
 
 private:
@@ -27,8 +28,8 @@ private:
 };
 
 // The program's pool: task(0) .. task(count - 1) on several threads, returning once all of them
-// have run. A task must not throw and must not call RunParallel itself; tasks of one call must
-// not write anything another of them reads.
+// have run, rethrowing the first exception a task threw once all have run. A task must not call
+// RunParallel itself; tasks of one call must not write anything another of them reads.
 void RunParallel(int count, const std::function<void(int)>& task);
 
 // The threads that share one call of RunParallel, the calling thread included (1: every call

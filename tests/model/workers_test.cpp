@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <vector>
 
 using namespace corvane;
@@ -41,6 +42,28 @@ TEST(WorkerPool, EndsHoweverSoonItIsStopped) {
         std::atomic<int> items{0};
         used.run(3, [&](int) { items.fetch_add(1); });
         EXPECT_EQ(items.load(), 3);
+    }
+}
+
+// An item that throws (an allocation that fails) does not end the program: the caller gets the
+// exception once every other item has run, whichever thread threw it, and the pool goes on.
+TEST(WorkerPool, AnItemThatThrowsReachesTheCallerAfterTheOthers) {
+    for (int threads : {0, 3, 7}) {
+        WorkerPool pool(threads);
+        for (int thrower : {0, 5, 63}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, item " << thrower << " throws");
+            std::vector<std::atomic<int>> seen(64);
+            EXPECT_THROW(pool.run(64,
+                                  [&](int i) {
+                                      seen[static_cast<std::size_t>(i)].fetch_add(1);
+                                      if (i == thrower || (threads > 0 && i == thrower + 1)) throw std::bad_alloc();
+                                  }),
+                         std::bad_alloc);
+            for (int i = 0; i < 64; ++i) ASSERT_EQ(seen[static_cast<std::size_t>(i)].load(), 1) << "item " << i;
+            std::atomic<int> items{0};
+            pool.run(10, [&](int) { items.fetch_add(1); });
+            EXPECT_EQ(items.load(), 10);
+        }
     }
 }
 
