@@ -686,25 +686,34 @@ void CalPeakChiSquares(Model& model, int p, TieParam param, const float* values,
     shapes.reserve(static_cast<std::size_t>(count));
     for (int t = 0; t < count; ++t) shapes.push_back(TrialShape(model, peak, region, param, values[t]));
     // Each thread scores its trials into a buffer of its own and keeps the curve of its best one;
-    // the last trial's curve goes to the batch, since the peak's curve is what it leaves.
+    // the last trial's curve goes to the batch, since the peak's curve is what it leaves. The
+    // buffers are the model's, made ready here: what another model's batch on the same threads
+    // does meanwhile cannot reach them, and no trial allocates.
+    const std::size_t size = static_cast<std::size_t>(m) + 1;
+    if (batch.shares.size() < static_cast<std::size_t>(ParallelThreads())) batch.shares.resize(ParallelThreads());
+    for (TrialBatch::Share& share : batch.shares) {
+        share.trial = -1;
+        if (share.scratch.size() < size) share.scratch.resize(size);
+        if (share.best.size() < size) share.best.resize(size);
+    }
     static std::atomic<std::uint64_t> batches{0};
     const std::uint64_t id = ++batches;
+    std::atomic<std::size_t> seats{0};
     std::vector<char> whole(static_cast<std::size_t>(count));
     std::vector<const float*> kept(static_cast<std::size_t>(count), nullptr);
     RunParallel(count, [&](int t) {
-        struct Own {
+        // The share a thread took at its first trial of this batch; no more threads than shares
+        // take part in one call.
+        struct Seat {
             std::uint64_t batch = 0;
-            int trial = -1;
-            float score = 0;
-            std::vector<float> scratch, best;
+            TrialBatch::Share* share = nullptr;
         };
-        thread_local Own own;
-        if (own.batch != id) {
-            own.batch = id;
-            own.trial = -1;
+        thread_local Seat seat;
+        if (seat.batch != id) {
+            seat.batch = id;
+            seat.share = &batch.shares[seats.fetch_add(1)];
         }
-        const std::size_t size = static_cast<std::size_t>(m) + 1;
-        if (own.scratch.size() < size) own.scratch.resize(size);
+        TrialBatch::Share& own = *seat.share;
         float* curve = t == count - 1 ? batch.last.data() : own.scratch.data();
         bool stored = false;
         const float score = ScoreShape(shapes[static_cast<std::size_t>(t)], region, curve, m, stored);
@@ -716,7 +725,7 @@ void CalPeakChiSquares(Model& model, int p, TieParam param, const float* values,
         if (curve == own.scratch.data()) {
             std::swap(own.scratch, own.best);
         } else {
-            own.best.assign(curve, curve + size);
+            std::copy(curve, curve + size, own.best.begin());
         }
         kept[static_cast<std::size_t>(t)] = own.best.data();
     });

@@ -75,6 +75,15 @@ struct TrialBatch {
     float bestScore = 0;
     std::vector<float> best, last;  // points + 1 floats, point i at i
 
+    // What each thread scoring a batch keeps: its best trial so far with its curve, and room
+    // for the next one's curve.
+    struct Share {
+        int trial = -1;
+        float score = 0;
+        std::vector<float> scratch, best;
+    };
+    std::vector<Share> shares;
+
     // A new batch for slot p; what is kept of batches of another peak or window goes.
     void begin(int p, int r, std::uint64_t w, int m) {
         if (p != slot || r != region || w != window || m != points) bestShape.reset();

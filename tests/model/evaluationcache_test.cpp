@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/calintensities.h"
@@ -237,6 +238,56 @@ TEST_F(KeptEvaluations, ABatchOfTrialsIsTheTrialsOneAfterAnother) {
         EXPECT_EQ(FirstDifference(one, model), "");
         model.CurRegion = 0;
     }
+}
+
+// Two models fitted on two threads at once share the evaluation's threads but nothing they keep:
+// the curve a batch keeps of its best trial is its own model's, whatever the other batches do
+// meanwhile. (A race here shows under ThreadSanitizer, scripts/tsan.sh, and only now and then as
+// a wrong curve.)
+TEST(KeptEvaluationsOnTwoThreads, EachModelKeepsItsOwnTrials) {
+    auto fit = [](int seed, std::string& failure) {
+        ModelFixture f;
+        Model& model = f.model;
+        model.Options.UseGLSum = True;
+        const int n = 3000;
+        Region& g = PutSpectrum(model, 0, n, 295, 15.0 / n, [](double x) { return 300 + 900 / (1 + (x - 285) * (x - 285)); });
+        g.NFit = g.NPoints;
+        for (FloatArray* a : {&g.FitX, &g.FitY, &g.BGCurve, &g.Envelope, &g.Residual}) a->assign(g.X.size(), 0);
+        for (int i = 1; i <= n; ++i) {
+            g.FitX[i] = g.X[i];
+            g.FitY[i] = g.Y[i];
+            g.BGCurve[i] = 300;
+        }
+        g.HasBackground = True;
+        PutPeak(model, 0, 0, 285.2f, 2500, 1.3f).GL = 40;
+        PutPeak(model, 0, 1, 287, 900, 1.0f).GL = 20;
+        CalRegionIntensities(model);
+        for (int round = 0; round < 300 && failure.empty(); ++round) {
+            // The peaks in turn, so that each batch keeps a best trial of its own.
+            const int p = round % 2;
+            const float start = model.Peaks[p].Position;
+            CalOthersEnvelope(model, p);
+            std::vector<float> trials(12), scores(12);
+            for (int t = 0; t < 12; ++t) trials[t] = start - 0.12f + 0.02f * static_cast<float>((t * 7 + round + seed) % 12);
+            CalPeakChiSquares(model, p, TieParam::Position, trials.data(), scores.data(), 12);
+            int best = 0;
+            for (int t = 1; t < 12; ++t) best = scores[t] < scores[best] ? t : best;
+            model.Peaks[p].Position = trials[best];
+            CalPeakEnvelope(model, p);
+            Model fresh = model;
+            CalPeakEnvelope(fresh, p);
+            failure = FirstDifference(fresh, model);
+            if (!failure.empty()) failure = "round " + std::to_string(round) + ": " + failure;
+            model.Peaks[p].Position = start + 0.001f * static_cast<float>(round % 3 - 1);
+            CalRegionIntensities(model);
+        }
+    };
+    std::string first, second;
+    std::thread other(fit, 5, std::ref(second));
+    fit(1, first);
+    other.join();
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(second, "");
 }
 
 }  // namespace
