@@ -400,7 +400,7 @@ TEST(ImportRefusals, Phi) {
 }
 
 TEST(ImportRefusals, Vamas) {
-    auto spec = [](auto change) {
+    auto fileWith = [](auto change) {
         VamasBlockSpec b;
         change(b);
         return Vamas({b});
@@ -410,25 +410,25 @@ TEST(ImportRefusals, Vamas) {
     VamasBlockSpec flat;
     flat.step = 0;
     ExpectRefusals(ImportVAMASText, {
-        {"a start of 1e40", spec([](VamasBlockSpec& b) { b.start = 1e40; }), "Error Reading File"},
-        {"a step of 1e40", spec([](VamasBlockSpec& b) { b.step = 1e40; }), "Error Reading File"},
-        {"a kinetic scale from a source of 1e40", spec([](VamasBlockSpec& b) {
+        {"a start of 1e40", fileWith([](VamasBlockSpec& b) { b.start = 1e40; }), "Error Reading File"},
+        {"a step of 1e40", fileWith([](VamasBlockSpec& b) { b.step = 1e40; }), "Error Reading File"},
+        {"a kinetic scale from a source of 1e40", fileWith([](VamasBlockSpec& b) {
              b.abscissa = "Kinetic Energy";
              b.source = 1e40;
          }), "Error Reading File"},
-        {"a kinetic scale from a source of 0", spec([](VamasBlockSpec& b) {
+        {"a kinetic scale from a source of 0", fileWith([](VamasBlockSpec& b) {
              b.abscissa = "Kinetic Energy";
              b.source = 0;
              b.start = 1196;
          }), "Error Reading File"},
-        {"an irregular kinetic scan from a source of 1e40", spec([](VamasBlockSpec& b) {
+        {"an irregular kinetic scan from a source of 1e40", fileWith([](VamasBlockSpec& b) {
              b.abscissa = "Kinetic Energy";
              b.source = 1e40;
              b.energies = {1000, 1000.5, 1001, 1001.5};
          }), "Error Reading File"},
-        {"an irregular scan back and forth", spec([](VamasBlockSpec& b) { b.energies = {290, 289, 290, 288}; }),
+        {"an irregular scan back and forth", fileWith([](VamasBlockSpec& b) { b.energies = {290, 289, 290, 288}; }),
          Energies("block 1 of the file", " go back and forth at point 3" + BackAndForth)},
-        {"an irregular energy beyond a float", spec([](VamasBlockSpec& b) { b.energies = {290, 289, 1e39, 287}; }),
+        {"an irregular energy beyond a float", fileWith([](VamasBlockSpec& b) { b.energies = {290, 289, 1e39, 287}; }),
          "Error Reading File"},
         // blocks are counted as the file holds them, the AES block among them
         {"no step after an AES block", Vamas({aes, flat}), Energies("block 2 of the file", AllTheSame)},
