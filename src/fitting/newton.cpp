@@ -45,8 +45,10 @@ void NewtonStep(Model& model, TieParam param, int p, float d, Flag& Improved) {
     if (!path) return;
     // The fast path runs no window event until its closing CalRegionIntensities.
     std::optional<EvaluationSession> session;
-    if (*path == Path::Fast) session.emplace(model);
-    if (*path == Path::Fast) CalOthersEnvelope(model, p);
+    if (*path == Path::Fast) {
+        session.emplace(model);
+        CalOthersEnvelope(model, p);
+    }
     model.SavedPeak = model.Peaks[p];
     const float P0 = ParameterOf(model.SavedPeak, param);
     float& value = ParameterOf(model.Peaks[p], param);

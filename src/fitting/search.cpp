@@ -159,8 +159,10 @@ void SearchLevels(Model& model, TieParam param, Path path, int p, float& best) {
     float score = path == Path::Fast ? best : StartingScore(model, param, path);
     // The fast path runs no window event and writes no window field until it returns.
     std::optional<EvaluationSession> session;
-    if (path == Path::Fast) session.emplace(model);
-    if (path == Path::Fast) CalOthersEnvelope(model, p);
+    if (path == Path::Fast) {
+        session.emplace(model);
+        CalOthersEnvelope(model, p);
+    }
     if (param == TieParam::GL) {
         ScanGL(model, path, p, score);
     } else {
